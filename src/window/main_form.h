@@ -6,6 +6,12 @@
 //
 // Every control is a public member named as in the window's design and carries the same name as its
 // objectName; the day cells are the arrays gR, gT and gX (objectNames "gR00" to "gR41" and so on).
+//
+// The member's own days (main_form_days.cpp): the window keeps the days file beside the settings
+// file in a DaysStore, shows a mark as a sign on its day (gM, made when a cell first shows one), in
+// the status line and in the cell's accessible name, and changes marks through the day menu pmDay,
+// which a right click, the Menu key, Shift+F10 or a touch held on a day opens. It watches the file and
+// shows what another program changes in it.
 // Its colors follow the rule of window_colors.h: the window first makes the application's style and
 // palette the program's own (UseWindowLook), whatever the desktop's.
 
@@ -18,18 +24,29 @@
 #include "controls/tab_control.h"
 #include "controls/text_control.h"
 #include "controls/toggle_switch.h"
+#include "day_dialogs.h"
 #include "global_state.h"
+#include "handler_error_event.h"
+#include "member_days/days_store.h"
 #include "schedule/today_clock.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QWidget>
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <string>
 
+class QAction;
 class QDateEdit;
+class QFileSystemWatcher;
 class QGraphicsOpacityEffect;
 class QLineEdit;
+class QMenu;
+class QTimer;
+class TDaySign;
 
 class TMainForm : public QWidget, public TDayCellDescriber {
     Q_OBJECT
@@ -76,6 +93,11 @@ public:
     // The window's key handler: the navigation keys by their Windows key codes (33 Page Up to 40
     // Down arrow). A handled key is set to 0. Every call ends with the refresh.
     void FormKeyDown(int& key);
+
+    // The store of the member's days; null until the create handler has located the settings file.
+    const DaysStore* Days() const { return days_.get(); }
+    // The questions the day menu asks (a note, an extra shift's hours); dialogs unless replaced.
+    void SetDayQuestions(TDayQuestions questions) { dayQuestions_ = std::move(questions); }
 
     // Tab control and its pages, in tab order.
     TTabControl* tabCtrl = nullptr;
@@ -151,8 +173,24 @@ public:
     TSpeedButton* sbEmail = nullptr;
     TSpeedButton* sbTolmere = nullptr;
 
+    // Signs of the marks on day cells 0 to 39 (objectNames "gM00" to "gM39"), each made when its cell
+    // first shows a mark, over the cell's number and corner text.
+    std::array<TDaySign*, 40> gM{};
+
+    // The day menu, made when it first opens: the kinds that fit the selected day, its note and
+    // Clear; or, while marking is off, a line that says why.
+    QMenu* pmDay = nullptr;
+    QAction* miMarkingOff = nullptr;
+    QAction* miLeave = nullptr;
+    QAction* miSick = nullptr;
+    QAction* miTradedAway = nullptr;
+    QAction* miExtraShift = nullptr;
+    QAction* miNote = nullptr;
+    QAction* miClear = nullptr;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -169,8 +207,8 @@ private:
     void BindHandlers();
     // Connects a control's signal to a handler; an error that escapes the handler goes to the
     // application object as a THandlerErrorEvent.
-    template <class Sender, class Signal>
-    void Bind(Sender* sender, Signal signal, void (TMainForm::*handler)());
+    template <class Sender, class Signal, class... Args>
+    void Bind(Sender* sender, Signal signal, void (TMainForm::*handler)(Args...));
     // Draws the color list's swatches, once.
     void EnsureColorSwatches();
     void ApplyAccessibleNames();
@@ -204,6 +242,46 @@ private:
     void sbResetClick();
     void sbEmailClick();
     void sbTolmereClick();
+
+    // The member's days (main_form_days.cpp).
+    void gR00ContextPopup(QPoint globalPosition);
+    void miKindClick();
+    void miNoteClick();
+    void miClearClick();
+    // Reads the days file for the shown grid and starts watching it; part of the create handler.
+    void OpenDaysFile();
+    // Reads the file again after a change on disk, and repaints when it changed.
+    void ReloadDays();
+    void WatchDaysFile();
+    // Shows the grid's marks from the store, reading those not read yet from its text.
+    void ShowGridDays();
+    // Says once, in the error box after the window has shown, why the days file cannot be read.
+    void TellDaysProblem();
+    DayRange GridRange() const;
+    const DayMark* MarkOnDay(TDateTime date) const;
+    // The mark of a day in one line, with why it is not counted where it does not fit its day under
+    // `schedule` (`why`), or only that it is not (the status line's short room); empty for a day
+    // without a mark.
+    QString MarkWords(const ScheduleState& schedule, TDateTime date, bool why) const;
+    void PaintDaySigns();
+    TDaySign* SignOf(std::size_t cell);
+    // The Menu key, or Shift+F10.
+    static bool IsDayMenuKey(const QKeyEvent& event);
+    // Whether a key may open the day menu: the calendar page shows, the menu is not open, and no edit
+    // field holds the focus (it shows a menu of its own).
+    bool DayMenuReachable() const;
+    void PopupDayMenu(std::optional<QPoint> globalPosition);
+    void EnsureDayMenu();
+    void PrepareDayMenu();
+    // Repaints what the marks show (the signs, the status line's mark, the cells' names) and nothing
+    // else: a mark's change is no refresh.
+    void PaintDayMarks();
+    // The status line as last painted, with the selected day's mark on a line of its own.
+    void PaintStatusMark();
+    // The cells' marks in words, for their names; assistive technology hears of those that changed.
+    void DescribeCellMarks();
+    // Repaints after a change of a mark; a change that was not written raises its error.
+    void ApplyDayChange(const DaysStore::Outcome& outcome);
     void ComputeFontSizes();
     // Sets the size limits, which apply to the outer size, for the frame as now known; true when the
     // frame changed. A window manager tells the frame only after the window shows.
@@ -232,10 +310,38 @@ private:
     bool created_ = false;
     QList<TRectangle*> rectangles_;     // every rectangle of the window
     QList<TTextElement*> textElements_; // every day number and corner text
-    // The days, duties and selection as of the last refresh, which the day cells' names tell.
+    // The days, duties and selection as of the last refresh, which the day cells' names tell, and
+    // the cells' marks in words as last painted.
     std::optional<ScheduleState> described_;
     bool describedPaydays_ = false;
+    std::array<QString, 40> cellMarks_;
+
+    // The status line as the last refresh painted it, without the selected day's mark.
+    QString statusText_;
+    std::unique_ptr<DaysStore> days_;
+    QFileSystemWatcher* daysWatcher_ = nullptr;
+    // Gathers the several notices of one change on disk into one read.
+    QTimer* daysReload_ = nullptr;
+    TDayQuestions dayQuestions_ = DayDialogs();
+    // The problem of the days file that the error box told last; empty while the file can be read.
+    std::string daysProblemTold_;
+    // The day the open menu is for, and the hours of the last extra shift marked.
+    TDateTime menuDate_ = 0;
+    std::optional<double> lastShiftHours_;
 };
 
 // The main window of the running program; null before it is created.
 extern TMainForm* MainForm;
+
+template <class Sender, class Signal, class... Args>
+void TMainForm::Bind(Sender* sender, Signal signal, void (TMainForm::*handler)(Args...)) {
+    connect(sender, signal, this, [this, handler](Args... args) {
+        try {
+            (this->*handler)(args...);
+        } catch (...) {
+            // Handed to the application object's error handling before it could unwind through Qt.
+            THandlerErrorEvent error(std::current_exception());
+            QCoreApplication::sendEvent(QCoreApplication::instance(), &error);
+        }
+    });
+}
