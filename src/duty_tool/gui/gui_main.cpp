@@ -3,6 +3,7 @@
 // never load Qt Gui and its libraries.
 
 #include "duty_tool/duty_command.h"
+#include "duty_tool/standard_streams.h"
 #include "year_command.h"
 
 #include <QDesktopServices>
@@ -11,9 +12,24 @@
 
 namespace {
 
+// Windows always has a desktop, and its platform plugin draws without showing a window; elsewhere a
+// display or a Wayland session is needed, or a platform the caller chose.
 bool HasDesktopSession() {
+#ifdef _WIN32
+    return true;
+#else
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+#endif
+}
+
+// Drawing alone takes the offscreen platform where connecting to a display would cost time or fail
+// (it finds its fonts through fontconfig there). On Windows the offscreen platform finds no fonts
+// unless told where they are, and the native one connects to nothing, so that one is kept.
+void DrawWithoutDisplay() {
+#ifndef _WIN32
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
 }
 
 // The command speaks for itself in one line per failure; Qt's own notes (such as a missing
@@ -26,6 +42,7 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 } // namespace
 
 int main(int argc, char* argv[]) {
+    UseBinaryStandardStreams();
     qInstallMessageHandler(QuietQtMessages);
     QStringList arguments;
     for (int index = 0; index < argc; ++index)
@@ -34,7 +51,7 @@ int main(int argc, char* argv[]) {
     // still checks its arguments and writes the file, then says why it cannot open it.
     const bool desktopSession = HasDesktopSession();
     if (ApplicationKindFor(arguments, desktopSession) != ApplicationKind::DesktopGui)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        DrawWithoutDisplay();
     QGuiApplication app(argc, argv);
     const SystemTodayClock clock;
     DutyToolEnvironment environment = SystemEnvironment(clock);
