@@ -1,13 +1,16 @@
-// Draws the program's pictures and writes them as PNG files into the folder given on the command line.
+// Draws the program's pictures and writes them as PNG files into the folder given on the command line,
+// with the window icon's sizes also as the Windows icon file varnok.ico.
 // Usage: make_pictures <folder>
 
 #include "help_picture.h"
+#include "icon_file.h"
 #include "settings_page_sketch.h"
 #include "sextant_picture.h"
 #include "window_icon.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QString>
 #include <QTextStream>
@@ -46,8 +49,19 @@ int main(int argc, char* argv[]) {
     }
 
     bool written = true;
-    for (const int size : {16, 32, 48, 64, 128, 256})
-        written &= Write(DrawWindowIcon(size), folder, QStringLiteral("icon-%1.png").arg(size));
+    QList<QImage> iconSizes;
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        iconSizes.append(DrawWindowIcon(size));
+        written &= Write(iconSizes.back(), folder, QStringLiteral("icon-%1.png").arg(size));
+    }
+    QFile iconFile(folder.filePath(QStringLiteral("varnok.ico")));
+    const QByteArray icon = IconFile(iconSizes);
+    if (icon.isEmpty() || !iconFile.open(QIODevice::WriteOnly) || iconFile.write(icon) != icon.size()) {
+        QTextStream(stderr) << "make_pictures: cannot write " << iconFile.fileName() << '\n';
+        written = false;
+    } else {
+        QTextStream(stdout) << iconFile.fileName() << ' ' << iconSizes.size() << " sizes\n";
+    }
 
     for (const int scale : {1, 2})
         written &= Write(DrawSextant(scale), folder, QStringLiteral("sextant%1.png").arg(ScaleSuffix(scale)));

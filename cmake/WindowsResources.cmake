@@ -1,0 +1,15 @@
+# varnok_add_windows_resources(<target> <description>): on Windows, gives the executable the program
+# icon and version information (cmake/windows_resources.rc.in); elsewhere does nothing.
+function(varnok_add_windows_resources target description)
+    if(NOT WIN32)
+        return()
+    endif()
+    set(VARNOK_RC_TARGET ${target})
+    set(VARNOK_RC_FILE_NAME ${target}.exe)
+    set(VARNOK_RC_DESCRIPTION "${description}")
+    set(VARNOK_RC_ICON "${PROJECT_SOURCE_DIR}/src/assets/varnok.ico")
+    set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.rc)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/windows_resources.rc.in ${rc} @ONLY)
+    target_sources(${target} PRIVATE ${rc})
+    set_property(SOURCE ${rc} APPEND PROPERTY OBJECT_DEPENDS ${VARNOK_RC_ICON})
+endfunction()
