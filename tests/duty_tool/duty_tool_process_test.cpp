@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace {
 
@@ -374,6 +377,8 @@ TEST(DutyToolProcess, CsvCoversThisYearByDefault) {
     EXPECT_FALSE(run.Out.contains("\r\n" + QByteArray::number(QDate::currentDate().year() + 1) + "-01-01,"));
 }
 
+// Windows always has a desktop to open files on.
+#ifndef _WIN32
 TEST(DutyToolProcess, OpenWithoutADesktopWritesTheFileAndSaysWhyItCannotOpenIt) {
     const ToolHome home;
     const struct {
@@ -392,6 +397,7 @@ TEST(DutyToolProcess, OpenWithoutADesktopWritesTheFileAndSaysWhyItCannotOpenIt) 
         EXPECT_TRUE(QFile::exists(file)) << row.Name;
     }
 }
+#endif
 
 TEST(DutyToolProcess, IcsBytesRepeatWithSourceDateEpoch) {
     const ToolHome home;
@@ -436,6 +442,7 @@ TEST(DutyToolProcess, IcsFormAndReminderFollowTheOptions) {
     }
 }
 
+#ifndef _WIN32
 // Root ignores permission bits but not a file-size limit: the calendar cannot be written whole, so the
 // command must fail and leave the old file as it was, with no temporary file beside it.
 TEST(DutyToolProcess, AFailedWriteLeavesTheOldFile) {
@@ -459,6 +466,7 @@ TEST(DutyToolProcess, AFailedWriteLeavesTheOldFile) {
                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{QStringLiteral("duty.ics")});
 }
+#endif
 
 // Root may write into a read-only folder, but nobody can replace a folder by a file: the failed write
 // must leave the folder as it was and no temporary file beside it.
@@ -592,7 +600,8 @@ TEST(DutyToolProcess, RunsWithoutADisplayAndNeverConnectsToOne) {
 }
 
 // Qt Gui and the graphics libraries behind it cost more start-up time than the whole answer; only
-// the year sheet and --open may load them.
+// the year sheet and --open may load them. Linux: the loader's trace names every library it loads.
+#ifndef _WIN32
 TEST(DutyToolProcess, DayCsvAndIcsLoadNoGraphicsLibrary) {
     const ToolHome home;
     QProcessEnvironment environment = home.Environment();
@@ -608,6 +617,30 @@ TEST(DutyToolProcess, DayCsvAndIcsLoadNoGraphicsLibrary) {
     EXPECT_EQ(year.ExitCode, 0);
     EXPECT_TRUE(year.Err.contains("libQt6Gui.so")) << "the year sheet is drawn by the helper, with Qt Gui";
 }
+#else
+// Windows: varnok-duty.exe beside Qt Core and the compiler's runtime alone answers; a program that
+// needed Qt Gui would not start there. The year sheet's helper does need it.
+TEST(DutyToolProcess, DayCsvAndIcsLoadNoGraphicsLibrary) {
+    const ToolHome home;
+    const QString beside = QFileInfo(QStringLiteral(VARNOK_DUTY_EXECUTABLE)).absolutePath();
+    const QString alone = home.Path() + QStringLiteral("/alone");
+    ASSERT_TRUE(QDir().mkpath(alone));
+    for (const char* file : {"varnok-duty.exe", "varnok-duty-gui.exe", "Qt6Core.dll", "libstdc++-6.dll",
+                             "libgcc_s_seh-1.dll", "libwinpthread-1.dll"})
+        ASSERT_TRUE(QFile::copy(beside + QLatin1Char('/') + QLatin1String(file),
+                                alone + QLatin1Char('/') + QLatin1String(file)))
+            << file;
+    const QString program = alone + QStringLiteral("/varnok-duty.exe");
+    for (const QStringList& arguments : {QStringList{"day", "-a", "3"}, QStringList{"csv", "-a", "3"},
+                                         QStringList{"ics", "-a", "3", "--rdo", "--paydays"}}) {
+        const ToolRun run = home.RunExecutable(program, arguments);
+        EXPECT_EQ(run.ExitCode, 0) << arguments.join(' ').toStdString() << ": " << run.Err.toStdString();
+    }
+    const ToolRun year = home.RunExecutable(program, {"year", "2027", "-a", "3", "-o", "sheet.pdf"});
+    EXPECT_NE(year.ExitCode, 0) << "the year sheet is drawn by the helper, with Qt Gui";
+    EXPECT_FALSE(QFile::exists(home.Path() + QStringLiteral("/sheet.pdf")));
+}
+#endif
 
 TEST(DutyToolProcess, HelpAndVersion) {
     const ToolHome home;
@@ -626,6 +659,7 @@ TEST(DutyToolProcess, HelpAndVersion) {
     EXPECT_TRUE(run.Out.contains("--all")) << run.Out.toStdString();
 }
 
+#ifndef _WIN32
 // A write past a file-size limit fails even for root: the mark is not written, the old days file
 // stays as it was, and the command says so with exit 1. The shell ignores the limit's signal for it.
 TEST(DutyToolProcess, AMarkThatCannotBeWrittenLeavesTheDaysFile) {
@@ -650,37 +684,35 @@ TEST(DutyToolProcess, AMarkThatCannotBeWrittenLeavesTheDaysFile) {
                   .entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{".vnTolmere-days.ics.lock", "vnTolmere-days.ics", "vnTolmere.ini"}));
 }
+#endif
 
-// Two shells, each running varnok-duty mark for its own days one after another, at the same time:
+// Two threads, each running varnok-duty mark for its own days one after another, at the same time:
 // every process reads, changes and replaces the file under the lock, so no mark is lost.
 TEST(DutyToolProcess, TwoProcessesMarkingDifferentDaysLoseNeither) {
     constexpr int MarksEach = 20;
     const ToolHome home;
     home.WriteSettings("[Config]\nWorkAssign=Group 3\n");
-    std::vector<std::unique_ptr<QProcess>> shells;
+    std::vector<std::string> failures[2];
+    std::vector<std::thread> writers;
+    for (int writer = 0; writer < 2; ++writer) {
+        writers.emplace_back([&home, &failures, writer] {
+            for (int i = 0; i < MarksEach; ++i) {
+                const QString day = QDate(2027, 3, 1).addDays(2 * i + writer).toString(Qt::ISODate);
+                const ToolRun run =
+                    home.Run({"mark", day, "note", "--note", QStringLiteral("writer %1").arg(writer)});
+                if (run.ExitCode != 0)
+                    failures[writer].push_back(day.toStdString() + ": " + run.Err.toStdString());
+            }
+        });
+    }
+    for (std::thread& writer : writers)
+        writer.join();
+    EXPECT_TRUE(failures[0].empty() && failures[1].empty())
+        << (failures[0].empty() ? failures[1] : failures[0]).front();
     QString expected;
-    for (int shell = 0; shell < 2; ++shell) {
-        QStringList arguments{
-            QStringLiteral("-c"),
-            QStringLiteral("for day in \"$@\"; do \"$VARNOK_DUTY\" mark \"$day\" note --note \"shell %1\" "
-                           "|| exit 1; done")
-                .arg(shell),
-            QStringLiteral("sh")};
-        for (int i = 0; i < MarksEach; ++i)
-            arguments << QDate(2027, 3, 1).addDays(2 * i + shell).toString(Qt::ISODate);
-        QProcessEnvironment environment = home.Environment();
-        environment.insert(QStringLiteral("VARNOK_DUTY"), QStringLiteral(VARNOK_DUTY_EXECUTABLE));
-        shells.push_back(std::make_unique<QProcess>());
-        shells.back()->setProcessEnvironment(environment);
-        shells.back()->start(QStringLiteral("sh"), arguments);
-    }
-    for (const auto& shell : shells) {
-        ASSERT_TRUE(shell->waitForFinished(120000));
-        EXPECT_EQ(shell->exitCode(), 0) << shell->readAllStandardError().toStdString();
-    }
     for (int day = 0; day < 2 * MarksEach; ++day)
         expected += QDate(2027, 3, 1).addDays(day).toString(Qt::ISODate) +
-                    QStringLiteral(" Note: shell %1\n").arg(day % 2);
+                    QStringLiteral(" Note: writer %1\n").arg(day % 2);
     const ToolRun marks = home.Run({"marks"});
     EXPECT_EQ(marks.ExitCode, 0);
     EXPECT_EQ(marks.Out.toStdString(), expected.toStdString());

@@ -161,8 +161,16 @@ TEST_F(MainFormTest, ListsSwitchAndDateEdit) {
     EXPECT_EQ(form->deDate->FirstDayOfWeek(), Qt::Sunday);
     form->deDate->PreparePicker();
     EXPECT_EQ(form->deDate->calendarWidget()->firstDayOfWeek(), Qt::Sunday);
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+    // The Windows view: the size reset is shown but takes no clicks, and the window is filled with
+    // the panel look.
+    EXPECT_TRUE(form->sbReset->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->sbReset->isEnabled());
+    EXPECT_TRUE(form->autoFillBackground());
+    EXPECT_EQ(form->backgroundRole(), QPalette::Window);
+#else
     EXPECT_TRUE(form->sbReset->isEnabled());
+    EXPECT_FALSE(form->autoFillBackground());
 #endif
 }
 
