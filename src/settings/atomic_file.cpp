@@ -514,8 +514,11 @@ bool ReplaceFileAtomically(const fs::path& file, std::string_view bytes, std::st
     for (int attempt = 0; attempt < 100 && handle == NoHandle; ++attempt) {
         temporary = TemporaryPath(target);
         handle = CreateNewForWriting(temporary);
-        if (handle == NoHandle && LastOpenFailure() != OpenFailure::Exists)
-            return fail(LastFileErrorText());
+        if (handle == NoHandle && LastOpenFailure() != OpenFailure::Exists) {
+            std::string problem = LastFileErrorText();
+            std::error_code error;
+            return fail(fs::exists(FolderOf(target), error) ? std::move(problem) : "its folder does not exist");
+        }
     }
     if (handle == NoHandle)
         return fail("no temporary file could be made beside it");

@@ -21,9 +21,8 @@ std::string LastFileErrorText() {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return "no space left on the disk";
-    case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-        return "its folder does not exist";
+        return "a folder on its path does not exist";
     case ERROR_DIRECTORY:
         return "a part of its path is not a folder";
     case ERROR_SHARING_VIOLATION:
@@ -45,8 +44,6 @@ std::string LastFileErrorText() {
     case ENOSPC:
     case EDQUOT:
         return "no space left on the disk";
-    case ENOENT:
-        return "its folder does not exist";
     case ENOTDIR:
         return "a part of its path is not a folder";
     case EISDIR:
@@ -55,8 +52,12 @@ std::string LastFileErrorText() {
         return "the file system is read-only";
     case EFBIG:
         return "the file would pass the file-size limit";
-    default:
-        return std::strerror(error);
+    default: {
+        std::string text = std::strerror(error);
+        if (!text.empty() && text.front() >= 'A' && text.front() <= 'Z')
+            text.front() = static_cast<char>(text.front() - 'A' + 'a');
+        return text;
+    }
     }
 }
 

@@ -298,7 +298,7 @@ TEST_F(DaysStoreTest, AFailedWriteKeepsTheMarkForTheNextChange) {
     const DaysStore::Outcome failed = store.SetMark(first, {MarkKind::Leave, "tried", std::nullopt}, 'L');
     EXPECT_EQ(failed.State, Status::NotWritten);
 #ifdef _WIN32
-    const std::string why = "its folder does not exist";
+    const std::string why = "a folder on its path does not exist";
 #else
     const std::string why = "a part of its path is not a folder";
 #endif

@@ -72,7 +72,8 @@ int RunYear(const QStringList& arguments, const DutyToolEnvironment& env) {
                        "output, as PDF."),
         QStringLiteral("FILE"));
     parser.addOptions({AssignmentOption(), paydays, pageSize, output, OpenOption()});
-    if (!ParseSubcommand(parser, "year", arguments, env))
+    if (!ParseSubcommand(parser, "year", arguments, env,
+                         [](const QString& text, const DutyToolEnvironment&) { SheetYear(text); }))
         return 0;
     const QStringList operands = Operands(parser, 1);
     if (parser.isSet(OpenOption()) && parser.isSet(output))
