@@ -74,7 +74,9 @@ const QCommandLineOption& ToOption() {
 const QCommandLineOption& OutputOption() {
     static const QCommandLineOption option(
         QStringList{QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral("Write to FILE; - (the default) is standard output."), QStringLiteral("FILE"));
+        QStringLiteral("Write to FILE (never the settings or the days file); - (the default) is standard "
+                       "output."),
+        QStringLiteral("FILE"));
     return option;
 }
 

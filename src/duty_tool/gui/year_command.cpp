@@ -68,8 +68,8 @@ int RunYear(const QStringList& arguments, const DutyToolEnvironment& env) {
         QStringLiteral("SIZE"));
     const QCommandLineOption output(
         QStringList{QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral("Write to FILE.pdf or FILE.png; - (the default) is standard "
-                       "output, as PDF."),
+        QStringLiteral("Write to FILE.pdf or FILE.png (never the settings or the days file); - (the "
+                       "default) is standard output, as PDF."),
         QStringLiteral("FILE"));
     parser.addOptions({AssignmentOption(), paydays, pageSize, output, OpenOption()});
     if (!ParseSubcommand(parser, "year", arguments, env,
