@@ -43,7 +43,6 @@ icaltimetype DateValue(TDateTime date) {
 // libical's string reader looks for the end of the physical line for every 80 bytes it takes of it,
 // so a line of n bytes costs n * n / 80: 8 MB on one line took seconds. Lines longer than 75 octets
 // are folded as RFC 5545 folds them before libical sees them; unfolding gives back the same bytes.
-// A piece never ends in a carriage return, which libical would take as part of the line end.
 std::string FoldedLines(std::string_view text) {
     constexpr std::size_t Piece = 75;
     std::string folded;
@@ -53,12 +52,9 @@ std::string FoldedLines(std::string_view text) {
         std::string_view line = text.substr(0, newline == std::string_view::npos ? text.size() : newline + 1);
         text.remove_prefix(line.size());
         while (line.size() > Piece + 2) {
-            std::size_t length = Piece;
-            if (line[length - 1] == '\r')
-                --length;
-            folded.append(line.substr(0, length));
+            folded.append(line.substr(0, Piece));
             folded += "\r\n ";
-            line.remove_prefix(length);
+            line.remove_prefix(Piece);
         }
         folded.append(line);
     }

@@ -138,13 +138,22 @@ TEST(MarkEvent, ALongUnfoldedLineReadsBackWhole) {
     escaped += "end";
     for (const std::string end : {"\r\n", "\n"}) {
         const std::string event = "BEGIN:VEVENT" + end + "UID:mark-20270115@varnok.orvane.example" + end +
-                                  "CATEGORIES:Note" + end + "DESCRIPTION:" + escaped + end +
-                                  "X-OTHER:" + std::string(74, 'r') + "\rb" + end + "END:VEVENT" + end;
+                                  "CATEGORIES:Note" + end + "DESCRIPTION:" + escaped + end + "END:VEVENT" +
+                                  end;
         const MarkEventRead read = ReadMarkEvent(event);
         ASSERT_TRUE(read.Mark.has_value()) << read.Problem;
         EXPECT_EQ(read.Mark->Note.size(), note.size());
         EXPECT_TRUE(read.Mark->Note == note) << "the note changed";
     }
+    // A bare carriage return where a fold falls (the 75th octet of "DESCRIPTION:...") stays a part of
+    // the note, not of the fold.
+    const std::string returned = std::string(62, 'r') + "\r" + std::string(100, 'b');
+    const MarkEventRead read =
+        ReadMarkEvent("BEGIN:VEVENT\r\nUID:mark-20270115@varnok.orvane.example\r\nCATEGORIES:Note\r\n"
+                      "DESCRIPTION:" +
+                      returned + "\r\nEND:VEVENT\r\n");
+    ASSERT_TRUE(read.Mark.has_value()) << read.Problem;
+    EXPECT_EQ(read.Mark->Note, returned);
 }
 
 } // namespace
