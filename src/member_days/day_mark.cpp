@@ -206,7 +206,7 @@ bool AreShiftHours(double hours) {
 
 std::string HoursText(double hours) {
     // Fixed notation, never "1e-04", which HoursFromText does not take: the shortest digits that read
-    // back as the same number, at most 17 of them after the zeros of the smallest double.
+    // back as the same number. Even the smallest double fits the buffer.
     char text[400];
     const auto result = std::to_chars(text, text + sizeof text, hours, std::chars_format::fixed);
     return result.ec == std::errc() ? std::string(text, result.ptr) : std::string();

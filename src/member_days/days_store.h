@@ -36,7 +36,7 @@
 
 inline constexpr std::string_view DaysFileName = "vnTolmere-days.ics";
 
-// The largest days file read: some 200,000 marks with notes. A larger one is refused unread.
+// The largest days file read: about 250,000 marks with short notes. A larger one is refused unread.
 inline constexpr std::uintmax_t MaxDaysFileBytes = 64 * 1024 * 1024;
 
 // The days file in the folder of the settings file.
@@ -128,8 +128,8 @@ public:
     };
 
     // Puts `mark` on a whole `date` whose duty code under the current assignment is `code`, in place of
-    // the day's mark; a mark that does not fit the code is refused (MisfitReason). The note's line
-    // breaks are made LF.
+    // the day's mark; a mark that does not fit the code is refused (MisfitReason). The note is
+    // normalized (NormalizedNote).
     Outcome SetMark(TDateTime date, const DayMark& mark, char code);
     // Takes the mark off a day; a day without a mark is left as it is. Also the day of UnreadableDay.
     Outcome ClearMark(TDateTime date);

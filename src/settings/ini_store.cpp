@@ -113,6 +113,9 @@ void IniStore::WriteString(std::string_view section, std::string_view key, std::
     const std::string& bytes = *encoded;
     if (old.State == FileContents::Status::Read && bytes == old.Bytes)
         return;
+    // A file the reader would refuse as too large is not written: every value would read as its default.
+    if (bytes.size() > MaxFileBytes)
+        throw SettingsWriteError(file_);
     if (!ReplaceFileAtomically(file_, bytes))
         throw SettingsWriteError(file_);
 }

@@ -5,7 +5,7 @@
 // atomically, skip a write that would not change the file, and raise SettingsWriteError on failure,
 // leaving the old file as it was. Only a regular file of at most 1 MB is read or written: anything
 // else at the path (a folder, a FIFO, a device, a larger file) reads as no file and is never
-// replaced. Texts are UTF-8; the file may be UTF-8, UTF-16 or Windows-1252
+// replaced, and a write that would make the file larger fails. Texts are UTF-8; the file may be UTF-8, UTF-16 or Windows-1252
 // and keeps its encoding when written (see text_encoding.h), except that a Windows-1252 file becomes
 // UTF-8 when a value needs a character the code page lacks. A malformed UTF-16 file is never written.
 

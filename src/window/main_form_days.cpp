@@ -379,10 +379,9 @@ void TMainForm::ApplyDayChange(const DaysStore::Outcome& outcome) {
         break;
     case DaysStore::Outcome::Status::NotWritten:
         message = Capitalized(outcome.Message) +
-                  (days_->IsReadable()
-                       ? QStringLiteral(". The change shows on the calendar and is written with the next one")
-                       : QStringLiteral(". The change shows on the calendar and is written with the next one "
-                                        "once the file is fixed or removed"));
+                  QStringLiteral(". The change shows on the calendar and is written with the next one");
+        if (!days_->IsReadable())
+            message += QStringLiteral(" once the file is fixed or removed");
         break;
     }
     if (!days_->IsReadable())

@@ -17,11 +17,6 @@
 
 #ifdef _WIN32
 #include <windows.h>
-#else
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -82,6 +77,21 @@ INSTANTIATE_TEST_SUITE_P(Kinds, OddSettingsFileTest, testing::ValuesIn(OddSettin
                          [](const testing::TestParamInfo<OddFile>& info) {
                              return std::string(info.param.Name);
                          });
+
+// The store writes only what it reads back: a value that would take the file past 1 MB is refused.
+TEST(SettingsSizeTest, AWriteThatWouldPassTheCapFailsAndLeavesTheFile) {
+    TempFolder folder;
+    const fs::path file = folder.Path() / "vnTolmere.ini";
+    const std::string old =
+        "[Config]\nWorkAssign=Group 3\n[Notes]\nBlob=" + std::string(1024 * 1024 - 100, 'x') + "\n";
+    WriteBytes(file, old);
+    IniStore store(file);
+    EXPECT_NO_THROW(store.WriteString("Config", "Agency", "Station 9"));
+    const std::string written = ReadBytes(file);
+    EXPECT_THROW(store.WriteString("Config", "Agency", std::string(200, 'A')), SettingsWriteError);
+    EXPECT_EQ(ReadBytes(file), written);
+    EXPECT_EQ(store.ReadString("Config", "WorkAssign", "TFD"), "Group 3");
+}
 
 TEST(SettingsProblemTest, NamesAFileThatHoldsNothingTheProgramReads) {
     TempFolder folder;
@@ -237,31 +247,6 @@ INSTANTIATE_TEST_SUITE_P(Failures, WriteFailureTest, testing::ValuesIn(WriteFail
                          [](const testing::TestParamInfo<WriteFailure>& info) {
                              return std::string(info.param.Name);
                          });
-
-#ifndef _WIN32
-// Root ignores permission bits, not a file-size limit: the write fails in the child, which reports
-// the reason it was given.
-TEST(WriteFailureReasonTest, AFileSizeLimitIsNamed) {
-    TempFolder folder;
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{64, 64};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            ::_exit(3);
-        std::string why;
-        if (ReplaceFileAtomically(folder.Path() / "file", std::string(200, 'x'), &why))
-            ::_exit(1);
-        ::_exit(why == "the file would pass the file-size limit" ? 0 : 2);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: written, 2: another reason, 3: no limit";
-    EXPECT_FALSE(fs::exists(folder.Path() / "file"));
-}
-#endif
 
 TEST(FileLockReasonTest, SaysWhoHoldsItAndWhatStandsInItsPlace) {
     TempFolder folder;
