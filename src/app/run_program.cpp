@@ -3,6 +3,7 @@
 #include "application.h"
 #include "window/main_form.h"
 
+#include <iostream>
 #include <memory>
 
 int RunProgram(const TodayClock& clock, const std::filesystem::path& settingsBase, const QLocale& locale) {
@@ -10,6 +11,8 @@ int RunProgram(const TodayClock& clock, const std::filesystem::path& settingsBas
     try {
         window = std::make_unique<TMainForm>(clock, settingsBase, locale);
     } catch (const std::exception& error) {
+        // Also for a start from a terminal or a script, where a box may go unseen.
+        std::cerr << "varnok: " << error.what() << ".\n";
         TApplication::ShowError(error);
         return 1;
     }

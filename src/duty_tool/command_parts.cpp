@@ -2,14 +2,40 @@
 
 #include "assignment_text.h"
 #include "date_argument.h"
+#include "member_days/days_store.h"
 #include "schedule/duty_rotation.h"
 #include "settings/alpha_color.h"
 #include "settings/atomic_file.h"
 #include "settings/settings_file.h"
 
 #include <QDir>
+#include <QRegularExpression>
+
+namespace fs = std::filesystem;
 
 namespace {
+
+fs::path Utf8Path(const std::string& text) {
+    return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+QString PathText(const fs::path& file) {
+    return QString::fromStdU16String(file.u16string());
+}
+
+// Writes `bytes` to `file` whole, unless it is one of the program's own files.
+void ReplaceOutputFile(const std::string& bytes, const QString& file, const DutyToolEnvironment& env) {
+    const fs::path output(file.toStdU16String());
+    for (const OwnFile& own : OwnFiles(env)) {
+        if (IsSameFile(output, own.File))
+            FailUsage(QStringLiteral("%1 is %2 (%3): write the output to another file")
+                          .arg(file, QLatin1String(own.Role), PathText(own.File)));
+    }
+    std::string why;
+    if (!ReplaceFileAtomically(output, bytes, &why))
+        throw ToolFailure{IoError,
+                          QStringLiteral("cannot write %1: %2").arg(file, QString::fromStdString(why))};
+}
 
 // The saved assignment as the window selects it: an exact entry name, else the first entry (TFD).
 int SavedAssignment(const LoadedSettings& loaded) {
@@ -48,7 +74,9 @@ const QCommandLineOption& ToOption() {
 const QCommandLineOption& OutputOption() {
     static const QCommandLineOption option(
         QStringList{QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral("Write to FILE; - (the default) is standard output."), QStringLiteral("FILE"));
+        QStringLiteral("Write to FILE (never the settings or the days file); - (the default) is standard "
+                       "output."),
+        QStringLiteral("FILE"));
     return option;
 }
 
@@ -75,6 +103,21 @@ void Print(std::ostream& stream, const QString& text) {
     stream.write(bytes.constData(), bytes.size());
 }
 
+void PrintLines(std::ostream& stream, const QString& lines) {
+    QString clean;
+    clean.reserve(lines.size());
+    for (const QChar character : lines) {
+        const char16_t code = character.unicode();
+        if (character.category() != QChar::Other_Control || code == u'\t' || code == u'\n')
+            clean += character;
+        else if (code < 0x80)
+            clean += QStringLiteral("\\x%1").arg(static_cast<uint>(code), 2, 16, QLatin1Char('0'));
+        else
+            clean += QStringLiteral("\\u%1").arg(static_cast<uint>(code), 4, 16, QLatin1Char('0'));
+    }
+    Print(stream, clean);
+}
+
 QString HelpText(const QCommandLineParser& parser, const QString& command) {
     QString text = parser.helpText();
     const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
@@ -93,9 +136,16 @@ void PrepareParser(QCommandLineParser& parser, const char* summary) {
 }
 
 bool ParseSubcommand(QCommandLineParser& parser, const char* command, const QStringList& arguments,
-                     const DutyToolEnvironment& env) {
-    if (!parser.parse(arguments))
+                     const DutyToolEnvironment& env, OperandCheck operandCheck) {
+    if (!parser.parse(arguments)) {
+        // Qt reads "-0001-01-01" as the options 0, 0, 0, 1, -, ...
+        static const QRegularExpression negative(QStringLiteral("^-\\d"));
+        for (const QString& argument : arguments.mid(1)) {
+            if (operandCheck != nullptr && negative.match(argument).hasMatch())
+                operandCheck(argument, env);
+        }
         FailUsage(parser.errorText());
+    }
     if (parser.isSet(HelpOption())) {
         Print(*env.Out, HelpText(parser, QString::fromLatin1(command)));
         return false;
@@ -120,6 +170,12 @@ ToolSettings ReadToolSettings(const DutyToolEnvironment& env, bool withColors) {
                                        .arg(QString::fromStdString(settings.State.IniFileName),
                                             QString::fromStdString(error.what()))};
     }
+    if (!settings.Loaded.Problem.empty())
+        PrintLines(*env.Err,
+                   QStringLiteral("varnok-duty: the settings file %1 cannot be read: %2; the defaults "
+                                  "are used\n")
+                       .arg(QString::fromStdString(settings.State.IniFileName),
+                            QString::fromStdString(settings.Loaded.Problem)));
     return settings;
 }
 
@@ -142,6 +198,10 @@ int AnyAssignmentFor(const QCommandLineParser& parser, const LoadedSettings& loa
         FailUsage(
             QStringLiteral("unknown assignment '%1': use 1 to 7 or \"Group 1\" to \"Group 7\"").arg(text));
     return *assignment;
+}
+
+void CheckDateOperand(const QString& text, const DutyToolEnvironment& env) {
+    DateOperand(text, env);
 }
 
 TDateTime DateOperand(const QString& text, const DutyToolEnvironment& env) {
@@ -181,16 +241,26 @@ void WriteOutput(const std::string& bytes, const QString& file, const DutyToolEn
         env.Out->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return;
     }
-    if (!ReplaceFileAtomically(std::filesystem::path(file.toStdU16String()), bytes))
-        throw ToolFailure{IoError, QStringLiteral("cannot write %1").arg(file)};
+    ReplaceOutputFile(bytes, file, env);
+}
+
+std::vector<OwnFile> OwnFiles(const DutyToolEnvironment& env) {
+    SettingsState state;
+    FindSettingsFile(state, env.SettingsBase);
+    const fs::path settings = Utf8Path(state.IniFileName);
+    const fs::path days = DaysFileBeside(settings);
+    return {
+        {settings, "the settings file"},
+        {days, "the days file"},
+        {DaysLockFileOf(days), "the lock file of the days file"},
+    };
 }
 
 void WriteAndOpen(const std::string& bytes, const QString& name, const DutyToolEnvironment& env) {
     if (env.DocumentsFolder.isEmpty() || !QDir().mkpath(env.DocumentsFolder))
         throw ToolFailure{IoError, QStringLiteral("no documents folder to write %1 into").arg(name)};
     const QString file = QDir(env.DocumentsFolder).filePath(name);
-    if (!ReplaceFileAtomically(std::filesystem::path(file.toStdU16String()), bytes))
-        throw ToolFailure{IoError, QStringLiteral("cannot write %1").arg(file)};
+    ReplaceOutputFile(bytes, file, env);
     Print(*env.Out, file + QLatin1Char('\n'));
     const QString failure =
         env.Open ? env.Open(QUrl::fromLocalFile(file)) : QStringLiteral("no desktop to open it");

@@ -100,7 +100,7 @@ int RunDay(const QStringList& arguments, const DutyToolEnvironment& env) {
     const QCommandLineOption all(QStringLiteral("all"),
                                  QStringLiteral("One line for each of the seven groups."));
     parser.addOptions({AssignmentOption(), all});
-    if (!ParseSubcommand(parser, "day", arguments, env))
+    if (!ParseSubcommand(parser, "day", arguments, env, CheckDateOperand))
         return 0;
     const QStringList operands = Operands(parser, 1);
     const TDateTime date = operands.isEmpty() ? env.Clock->Today() : DateOperand(operands.front(), env);
@@ -122,7 +122,7 @@ int RunDay(const QStringList& arguments, const DutyToolEnvironment& env) {
         }
         lines += QLatin1Char('\n');
     }
-    Print(*env.Out, lines);
+    PrintLines(*env.Out, lines);
     return 0;
 }
 
@@ -278,7 +278,7 @@ int RunDutyTool(const QStringList& arguments, const DutyToolEnvironment& environ
     try {
         return RunTopLevel(arguments, environment, subcommands);
     } catch (const ToolFailure& failure) {
-        Print(*environment.Err, QStringLiteral("varnok-duty: ") + failure.Message + QLatin1Char('\n'));
+        PrintLines(*environment.Err, QStringLiteral("varnok-duty: ") + failure.Message + QLatin1Char('\n'));
         return failure.ExitCode;
     }
 }

@@ -66,7 +66,7 @@ int RunMark(const QStringList& arguments, const DutyToolEnvironment& env) {
                                    QStringLiteral("N"));
     const QCommandLineOption clear(QStringLiteral("clear"), QStringLiteral("Take the day's mark off."));
     parser.addOptions({AssignmentOption(), note, hours, clear});
-    if (!ParseSubcommand(parser, "mark", arguments, env))
+    if (!ParseSubcommand(parser, "mark", arguments, env, CheckDateOperand))
         return 0;
     const QStringList operands = Operands(parser, 2);
     if (operands.isEmpty())
@@ -109,9 +109,9 @@ int RunMark(const QStringList& arguments, const DutyToolEnvironment& env) {
     if (mark && !MarkFits(mark->Kind, code))
         FailMisfit(mark->Kind, code, date, assignment);
 
+    // A file that cannot be read blocks the change, but for the clear of a mark that cannot be read.
     DaysStore store(DaysFileOf(settings), [&env] { return env.StampTime; });
-    if (store.Load(DayRange{date, date}) == DaysStore::LoadStatus::Unreadable)
-        throw ToolFailure{IoError, QString::fromStdString(store.ProblemMessage())};
+    store.Load(DayRange{date, date});
     const DaysStore::Outcome outcome = mark ? store.SetMark(date, *mark, code) : store.ClearMark(date);
     switch (outcome.State) {
     case DaysStore::Outcome::Status::Written:
@@ -139,7 +139,7 @@ int RunMarks(const QStringList& arguments, const DutyToolEnvironment& env) {
     for (const auto& [date, mark] : ReadDayMarks(settings, range))
         lines += IsoDateText(date) + QLatin1Char(' ') + MarkSummary(mark, CodeOf(assignment, date)) +
                  QLatin1Char('\n');
-    Print(*env.Out, lines);
+    PrintLines(*env.Out, lines);
     return 0;
 }
 
@@ -201,7 +201,8 @@ int RunTally(const QStringList& arguments, const DutyToolEnvironment& env) {
         QStringLiteral("Count hours too, a duty day's shift being HOURS long (above 0, below 48)."),
         QStringLiteral("HOURS"));
     parser.addOptions({AssignmentOption(), FromOption(), ToOption(), shiftHours});
-    if (!ParseSubcommand(parser, "tally", arguments, env))
+    if (!ParseSubcommand(parser, "tally", arguments, env,
+                         [](const QString& text, const DutyToolEnvironment&) { TallyYear(text); }))
         return 0;
     const QStringList operands = Operands(parser, 1);
     const DayRange span = TallySpan(parser, operands, env);
@@ -243,7 +244,7 @@ int RunTally(const QStringList& arguments, const DutyToolEnvironment& env) {
     text += tally.LeftOut == 1
                 ? QStringLiteral("Left out: 1 mark that no longer fits its day\n")
                 : QStringLiteral("Left out: %1 marks that no longer fit their days\n").arg(tally.LeftOut);
-    Print(*env.Out, text);
+    PrintLines(*env.Out, text);
     return 0;
 }
 

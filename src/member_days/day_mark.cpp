@@ -145,6 +145,10 @@ std::optional<std::size_t> CodePointCount(std::string_view text) {
 }
 
 std::string NormalizedNote(std::string_view note) {
+    // A calendar file does not keep blanks at the start or end of a value: libical drops them.
+    const std::size_t first = note.find_first_not_of(" \t");
+    note = first == std::string_view::npos ? std::string_view()
+                                           : note.substr(first, note.find_last_not_of(" \t") + 1 - first);
     std::string normalized;
     normalized.reserve(note.size());
     for (std::size_t i = 0; i < note.size(); ++i) {
@@ -201,9 +205,11 @@ bool AreShiftHours(double hours) {
 }
 
 std::string HoursText(double hours) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, hours);
-    return std::string(text, result.ptr);
+    // Fixed notation, never "1e-04", which HoursFromText does not take: the shortest digits that read
+    // back as the same number. Even the smallest double fits the buffer.
+    char text[400];
+    const auto result = std::to_chars(text, text + sizeof text, hours, std::chars_format::fixed);
+    return result.ec == std::errc() ? std::string(text, result.ptr) : std::string();
 }
 
 std::optional<double> HoursFromText(std::string_view text) {

@@ -78,7 +78,8 @@ std::vector<MarkKind> KindsThatFit(char code);
 // The number of Unicode code points of UTF-8 text; nothing when it is not valid UTF-8.
 std::optional<std::size_t> CodePointCount(std::string_view text);
 
-// The note with its line breaks (CR LF, CR) made LF.
+// The note with its line breaks (CR LF, CR) made LF and without blanks and tabs at its start and end,
+// which a calendar file does not keep.
 std::string NormalizedNote(std::string_view note);
 
 // The kind's name, with an extra shift's hours: "Leave", "Extra shift, 12 hours".
@@ -97,9 +98,10 @@ std::string MarkProblem(const DayMark& mark);
 // Whether `hours` lies in (0, 48).
 bool AreShiftHours(double hours);
 
-// Hours as the shortest decimal text that reads back as the same number ("12", "7.5").
+// Hours as the shortest plain decimal text that reads back as the same number ("12", "7.5",
+// "0.0001"; never an exponent): HoursFromText takes every such text of hours in (0, 48) back exactly.
 std::string HoursText(double hours);
 
-// Hours from a plain decimal text ("12", "7.5", ".5"; no sign, exponent or blanks), when it is one and
-// lies in (0, 48).
+// Hours from a plain decimal text ("12", "7.5", ".5", "0.0001"; no sign, exponent or blanks, any
+// number of digits, read to the nearest double), when it is one and lies in (0, 48).
 std::optional<double> HoursFromText(std::string_view text);

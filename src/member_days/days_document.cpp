@@ -320,15 +320,18 @@ std::vector<DaysDocument::Block>::const_iterator DaysDocument::BlockFrom(TDateTi
                             [](const Block& block, TDateTime day) { return block.Date < day; });
 }
 
-std::string DaysDocument::ReadMarks(const DayRange& range) {
+std::string DaysDocument::ReadMarks(const DayRange& range, std::optional<TDateTime>* unreadableDay) {
     for (auto block = BlockFrom(range.First); block != markBlocks_.end() && block->Date <= range.Last;
          ++block) {
         if (marks_.contains(block->Date))
             continue;
         MarkEventRead read =
             ReadMarkEvent(std::string_view(text_).substr(block->Begin, block->End - block->Begin));
-        if (!read.Mark)
+        if (!read.Mark) {
+            if (unreadableDay != nullptr)
+                *unreadableDay = block->Date;
             return Line(block->Line) + ", the mark on " + IsoDate(block->Date) + ": " + read.Problem;
+        }
         marks_.emplace(block->Date, std::move(*read.Mark));
     }
     return {};
@@ -364,11 +367,13 @@ DaysDocument::Parsed DaysDocument::Changed(const DayChanges& changes, std::int64
         const Block& where = *block;
         const std::string_view previous =
             std::string_view(text_).substr(where.Begin, where.End - where.Begin);
-        // An event this program cannot read is not rewritten: what it holds would be lost.
-        if (known == marks_.end()) {
+        // An event this program cannot read is not rewritten: what it holds would be lost. Cleared,
+        // it goes as a whole, as the member asked.
+        if (mark && known == marks_.end()) {
             if (MarkEventRead read = ReadMarkEvent(previous); !read.Mark) {
                 Parsed failed;
                 failed.Problem = Line(where.Line) + ", the mark on " + IsoDate(date) + ": " + read.Problem;
+                failed.UnreadableDay = date;
                 return failed;
             }
         }
@@ -378,7 +383,7 @@ DaysDocument::Parsed DaysDocument::Changed(const DayChanges& changes, std::int64
     std::string text;
     if (text_.empty()) {
         if (added.empty())
-            return {DaysDocument(*this), {}};
+            return {DaysDocument(*this), {}, {}};
         text = EmptyDaysCalendarText();
         text.insert(text.rfind("END:VCALENDAR"), added);
     } else {
@@ -395,14 +400,11 @@ DaysDocument::Parsed DaysDocument::Changed(const DayChanges& changes, std::int64
     }
     Parsed parsed = FromText(std::move(text));
     if (parsed.Document) {
+        // The other events are the same bytes as before, so their marks stay read.
         DayMarks& marks = parsed.Document->marks_;
         marks = marks_;
-        for (const auto& [date, mark] : changes) {
-            if (mark)
-                marks.insert_or_assign(date, *mark);
-            else
-                marks.erase(date);
-        }
+        for (const auto& change : changes)
+            marks.erase(change.first);
     }
     return parsed;
 }

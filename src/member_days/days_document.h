@@ -32,8 +32,9 @@ public:
     std::size_t MarkCount() const { return markBlocks_.size(); }
 
     // Reads the marks of the days in `range` that are not read yet; empty, or the problem of the first
-    // mark that cannot be read ("line 40, the mark on 2027-01-15: its hours 'x' are not a number ...").
-    std::string ReadMarks(const DayRange& range);
+    // mark that cannot be read ("line 40, the mark on 2027-01-15: its hours 'x' are not a number ..."),
+    // whose day then goes to `unreadableDay` when given.
+    std::string ReadMarks(const DayRange& range, std::optional<TDateTime>* unreadableDay = nullptr);
 
     // The marks read so far.
     const DayMarks& Marks() const { return marks_; }
@@ -41,8 +42,9 @@ public:
     bool HasRead(const DayRange& range) const;
 
     // The document with the changes made, each changed event stamped `stampTime` (seconds since 1970,
-    // UTC); marks must be valid (MarkProblem empty). A problem when an event to change cannot be read.
-    // The marks read so far stay read.
+    // UTC); marks must be valid (MarkProblem empty). A problem when an event to replace cannot be read
+    // (what it holds would be lost); an event to clear goes unread. The marks read so far stay read,
+    // but for those of the changed days, which are read anew from the new text when asked for.
     Parsed Changed(const DayChanges& changes, std::int64_t stampTime) const;
 
 private:
@@ -64,5 +66,6 @@ private:
 
 struct DaysDocument::Parsed {
     std::optional<DaysDocument> Document;
-    std::string Problem; // why there is no document
+    std::string Problem;                    // why there is no document
+    std::optional<TDateTime> UnreadableDay; // the day of the mark that cannot be read, when that is why
 };

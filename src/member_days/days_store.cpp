@@ -14,16 +14,37 @@ namespace {
 // of marks.
 constexpr std::chrono::milliseconds LockPatience(3000);
 
+// No day at all: the structure alone is checked.
+constexpr DayRange NoDays{1, 0};
+
 std::string Utf8Text(const fs::path& file) {
     const std::u8string text = file.u8string();
     return std::string(text.begin(), text.end());
 }
 
-fs::path LockFileOf(const fs::path& file) {
-    fs::path name(".");
-    name += file.filename();
-    name += ".lock";
-    return file.parent_path() / name;
+// The one definition of a readable days file, for every reader and the writer: a regular file of at
+// most MaxDaysFileBytes or none, a days file's structure, and every mark of `range` read.
+DaysSnapshot SnapshotOf(FileContents contents, const DayRange& range) {
+    DaysSnapshot snapshot;
+    snapshot.Range = range;
+    if (contents.State == FileContents::Status::Missing)
+        return snapshot;
+    snapshot.State = DaysSnapshot::Status::Unreadable;
+    if (contents.State == FileContents::Status::Failed) {
+        snapshot.Problem = std::move(contents.Problem);
+        return snapshot;
+    }
+    DaysDocument::Parsed parsed = DaysDocument::FromText(std::move(contents.Bytes));
+    if (parsed.Document)
+        parsed.Problem = parsed.Document->ReadMarks(range, &snapshot.UnreadableDay);
+    if (!parsed.Problem.empty()) {
+        snapshot.Problem = std::move(parsed.Problem);
+        return snapshot;
+    }
+    snapshot.State =
+        parsed.Document->Text().empty() ? DaysSnapshot::Status::Missing : DaysSnapshot::Status::Read;
+    snapshot.Document = std::move(*parsed.Document);
+    return snapshot;
 }
 
 } // namespace
@@ -32,29 +53,15 @@ fs::path DaysFileBeside(const fs::path& settingsFile) {
     return settingsFile.parent_path() / fs::path(DaysFileName);
 }
 
+fs::path DaysLockFileOf(const fs::path& daysFile) {
+    fs::path name(".");
+    name += daysFile.filename();
+    name += ".lock";
+    return daysFile.parent_path() / name;
+}
+
 DaysSnapshot ReadDaysFile(const fs::path& file, const DayRange& range) {
-    DaysSnapshot snapshot;
-    snapshot.Range = range;
-    FileContents contents = ReadWholeFile(file);
-    if (contents.State == FileContents::Status::Missing)
-        return snapshot;
-    if (contents.State == FileContents::Status::Failed) {
-        snapshot.State = DaysSnapshot::Status::Unreadable;
-        snapshot.Problem = "it cannot be read";
-        return snapshot;
-    }
-    DaysDocument::Parsed parsed = DaysDocument::FromText(std::move(contents.Bytes));
-    if (parsed.Document)
-        parsed.Problem = parsed.Document->ReadMarks(range);
-    if (!parsed.Problem.empty()) {
-        snapshot.State = DaysSnapshot::Status::Unreadable;
-        snapshot.Problem = std::move(parsed.Problem);
-        return snapshot;
-    }
-    snapshot.State =
-        parsed.Document->Text().empty() ? DaysSnapshot::Status::Missing : DaysSnapshot::Status::Read;
-    snapshot.Document = std::move(*parsed.Document);
-    return snapshot;
+    return SnapshotOf(ReadWholeFile(file, MaxDaysFileBytes), range);
 }
 
 std::int64_t SystemStampTime() {
@@ -72,56 +79,32 @@ std::string DaysStore::FileText() const {
 
 DaysStore::LoadStatus DaysStore::Load(const DayRange& range) {
     range_ = range;
-    FileContents contents = ReadWholeFile(file_);
+    FileContents contents = ReadWholeFile(file_, MaxDaysFileBytes);
     // The same bytes as last time: only the marks newly asked for need reading.
     if (IsReadable() && contents.State == FileContents::Status::Read && !document_.Text().empty() &&
         contents.Bytes == document_.Text()) {
-        if (std::string problem = document_.ReadMarks(range); !problem.empty()) {
-            BecomeUnreadable(std::move(problem));
+        std::optional<TDateTime> day;
+        if (std::string problem = document_.ReadMarks(range, &day); !problem.empty()) {
+            BecomeUnreadable(std::move(problem), day);
             return LoadStatus::Unreadable;
         }
         Show();
         return LoadStatus::Unchanged;
     }
-    DaysSnapshot snapshot;
-    snapshot.Range = range;
-    if (contents.State == FileContents::Status::Failed) {
-        snapshot.State = DaysSnapshot::Status::Unreadable;
-        snapshot.Problem = "it cannot be read";
-    } else if (contents.State == FileContents::Status::Read) {
-        DaysDocument::Parsed parsed = DaysDocument::FromText(std::move(contents.Bytes));
-        if (parsed.Document)
-            parsed.Problem = parsed.Document->ReadMarks(range);
-        if (parsed.Problem.empty()) {
-            snapshot.State =
-                parsed.Document->Text().empty() ? DaysSnapshot::Status::Missing : DaysSnapshot::Status::Read;
-            snapshot.Document = std::move(*parsed.Document);
-        } else {
-            snapshot.State = DaysSnapshot::Status::Unreadable;
-            snapshot.Problem = std::move(parsed.Problem);
-        }
-    }
-    return Adopt(std::move(snapshot));
+    return Adopt(SnapshotOf(std::move(contents), range));
 }
 
 DaysStore::LoadStatus DaysStore::Adopt(DaysSnapshot snapshot) {
     range_ = snapshot.Range;
-    switch (snapshot.State) {
-    case DaysSnapshot::Status::Unreadable:
-        BecomeUnreadable(std::move(snapshot.Problem));
+    if (snapshot.State == DaysSnapshot::Status::Unreadable) {
+        BecomeUnreadable(std::move(snapshot.Problem), snapshot.UnreadableDay);
         return LoadStatus::Unreadable;
-    case DaysSnapshot::Status::Missing:
-        document_ = DaysDocument();
-        problem_.clear();
-        Show();
-        return LoadStatus::Missing;
-    case DaysSnapshot::Status::Read:
-        break;
     }
     document_ = std::move(snapshot.Document);
     problem_.clear();
+    unreadableDay_.reset();
     Show();
-    return LoadStatus::Read;
+    return snapshot.State == DaysSnapshot::Status::Missing ? LoadStatus::Missing : LoadStatus::Read;
 }
 
 DaysStore::LoadStatus DaysStore::ShowDays(const DayRange& range) {
@@ -129,8 +112,9 @@ DaysStore::LoadStatus DaysStore::ShowDays(const DayRange& range) {
         return LoadStatus::Unreadable;
     if (range.First != range_.First || range.Last != range_.Last) {
         range_ = range;
-        if (std::string problem = document_.ReadMarks(range); !problem.empty()) {
-            BecomeUnreadable(std::move(problem));
+        std::optional<TDateTime> day;
+        if (std::string problem = document_.ReadMarks(range, &day); !problem.empty()) {
+            BecomeUnreadable(std::move(problem), day);
             return LoadStatus::Unreadable;
         }
         Show();
@@ -166,7 +150,8 @@ DaysStore::Outcome DaysStore::ClearMark(TDateTime date) {
 }
 
 DaysStore::Outcome DaysStore::Change(TDateTime date, std::optional<DayMark> mark) {
-    if (!IsReadable())
+    // A mark that cannot be read does not keep the member from taking it off.
+    if (!IsReadable() && (mark || unreadableDay_ != date))
         return {Outcome::Status::Blocked, ProblemMessage()};
     unwritten_.insert_or_assign(date, std::move(mark));
     return WriteUnwritten();
@@ -175,35 +160,71 @@ DaysStore::Outcome DaysStore::Change(TDateTime date, std::optional<DayMark> mark
 DaysStore::Outcome DaysStore::WriteUnwritten() {
     if (unwritten_.empty())
         return {};
-    const Outcome notWritten{Outcome::Status::NotWritten, "cannot write " + FileText()};
     std::error_code ignored;
     if (!file_.parent_path().empty())
         fs::create_directories(file_.parent_path(), ignored);
-    const std::optional<FileLock> lock = FileLock::Acquire(LockFileOf(file_), LockPatience);
+    std::string why;
+    const std::optional<FileLock> lock = FileLock::Acquire(DaysLockFileOf(file_), LockPatience, &why);
     if (!lock) {
         Show();
-        return notWritten;
+        return {Outcome::Status::NotWritten, "cannot write " + FileText() + ": " + why};
     }
-    // Under the lock nobody else writes: what is read now is what the change goes on top of.
-    if (Load(range_) == LoadStatus::Unreadable)
-        return {Outcome::Status::NotWritten, ProblemMessage()};
+    const Outcome outcome = WriteChanges();
+    Show();
+    return outcome;
+}
+
+// Under the lock nobody else writes: what is read now is what the changes go on top of.
+DaysStore::Outcome DaysStore::WriteChanges() {
+    FileContents contents = ReadWholeFile(file_, MaxDaysFileBytes);
+    // The marks this store read of the same bytes need no second reading.
+    if (!IsReadable() || contents.State != FileContents::Status::Read || contents.Bytes != document_.Text()) {
+        DaysSnapshot snapshot = SnapshotOf(std::move(contents), NoDays);
+        if (snapshot.State == DaysSnapshot::Status::Unreadable) {
+            BecomeUnreadable(std::move(snapshot.Problem));
+            return {Outcome::Status::NotWritten, ProblemMessage()};
+        }
+        document_ = std::move(snapshot.Document);
+    }
     DaysDocument::Parsed changed = document_.Changed(unwritten_, stampClock_());
     if (!changed.Document) {
-        BecomeUnreadable(std::move(changed.Problem));
+        BecomeUnreadable(std::move(changed.Problem), changed.UnreadableDay);
         return {Outcome::Status::NotWritten, ProblemMessage()};
     }
+    // What is written is read as every reader reads it, every mark of it: a mark elsewhere in the
+    // file that cannot be read makes the file one not to write, and a changed mark must read back as
+    // it was given.
+    std::optional<TDateTime> day;
+    if (std::string problem = changed.Document->ReadMarks(MarkableDays, &day); !problem.empty()) {
+        if (day && unwritten_.contains(*day)) {
+            unwritten_.erase(*day);
+            return {Outcome::Status::Refused, "the mark would not read back: " + problem};
+        }
+        BecomeUnreadable(std::move(problem), day);
+        return {Outcome::Status::NotWritten, ProblemMessage()};
+    }
+    for (auto change = unwritten_.begin(); change != unwritten_.end(); ++change) {
+        const auto& [date, mark] = *change;
+        if (mark && changed.Document->Marks().at(date) != *mark) {
+            unwritten_.erase(change);
+            return {Outcome::Status::Refused, "the mark would not read back as it was given"};
+        }
+    }
+    std::string why;
     if (changed.Document->Text() != document_.Text() &&
-        !ReplaceFileAtomically(file_, changed.Document->Text()))
-        return notWritten;
+        !ReplaceFileAtomically(file_, changed.Document->Text(), &why))
+        return {Outcome::Status::NotWritten, "cannot write " + FileText() + ": " + why};
     document_ = std::move(*changed.Document);
+    problem_.clear();
+    unreadableDay_.reset();
     unwritten_.clear();
-    Show();
     RemoveStaleTemporaryFiles(file_);
     return {};
 }
 
-void DaysStore::BecomeUnreadable(std::string problem) {
+void DaysStore::BecomeUnreadable(std::string problem, std::optional<TDateTime> day) {
     problem_ = std::move(problem);
+    unreadableDay_ = day;
     document_ = DaysDocument();
     Show();
 }

@@ -6,9 +6,16 @@
 // Several processes may change the file (the window and varnok-duty mark). A writer takes the lock
 // file ".vnTolmere-days.ics.lock" beside it, reads the file anew, changes only the events of the days
 // it changes and replaces the file, all under the lock; so two writers marking different days lose
-// neither. Readers need no lock. A file that cannot be read (not an iCalendar file, broken
-// structure, a mark that cannot be read) is never written: the store reports which file and why, and
-// refuses changes until a later Load finds it fixed or removed.
+// neither. Readers need no lock.
+//
+// One definition of a readable file serves every reader and the writer: a regular file of at most
+// 64 MB (or none at all), the structure of a days file, and marks that read. A reader reads the marks
+// of the days it shows; the writer reads every mark of the text it is about to write, so it never
+// writes a file that a reader of other days refuses, and every changed mark reads back as it was
+// given. A file that cannot be read (a FIFO, a device or a folder in its place, too large, not an
+// iCalendar file, broken structure, a mark that cannot be read) is never written: the store reports
+// which file and why, and refuses changes until a later Load finds it fixed or removed; only the mark
+// that cannot be read, when that is the problem, can still be cleared.
 //
 // A change that cannot be written (a full disk, a read-only folder, the lock held too long) is kept as
 // an unwritten change and shown in Marks(); the next change, or WriteUnwritten, writes it with the
@@ -29,8 +36,14 @@
 
 inline constexpr std::string_view DaysFileName = "vnTolmere-days.ics";
 
+// The largest days file read: about 250,000 marks with short notes. A larger one is refused unread.
+inline constexpr std::uintmax_t MaxDaysFileBytes = 64 * 1024 * 1024;
+
 // The days file in the folder of the settings file.
 std::filesystem::path DaysFileBeside(const std::filesystem::path& settingsFile);
+
+// The lock file writers of `daysFile` take: ".vnTolmere-days.ics.lock" beside it.
+std::filesystem::path DaysLockFileOf(const std::filesystem::path& daysFile);
 
 // What one read of the days file found.
 struct DaysSnapshot {
@@ -43,6 +56,7 @@ struct DaysSnapshot {
     DaysDocument Document;
     DayRange Range = MarkableDays;
     std::string Problem;
+    std::optional<TDateTime> UnreadableDay; // the day of the mark that cannot be read, when that is it
 };
 
 // Reads the days file and the marks of the days in `range`. Touches nothing shared, so it may run on
@@ -88,6 +102,9 @@ public:
     const std::string& Problem() const { return problem_; }
     // "the days file <path> cannot be read: <Problem>".
     std::string ProblemMessage() const;
+    // The day whose mark cannot be read, when that makes the file unreadable: ClearMark still takes
+    // that day off, so that a mark this program cannot read never locks the member out.
+    std::optional<TDateTime> UnreadableDay() const { return unreadableDay_; }
 
     // The marks of the days read so far, unwritten changes on top.
     const DayMarks& Marks() const { return shown_; }
@@ -99,26 +116,30 @@ public:
         enum class Status {
             Written,    // the file holds the change, and every unwritten one before it
             Refused,    // the change is invalid: a day outside MarkableDays, a bad note or hours, a
-                        // kind that does not fit the day; Message says why; nothing changed
+                        // kind that does not fit the day, a mark that would not read back as it
+                        // was given; Message says why; nothing changed
             Blocked,    // the file cannot be read (ProblemMessage): nothing changed, nothing kept
             NotWritten, // the change is kept as unwritten and shown; the file is as it was
         };
         Status State = Status::Written;
-        std::string Message; // "cannot write <path>", the reason of a refusal, ProblemMessage()
+        // "cannot write <path>: <why>" (the lock held by another program, permission denied, no
+        // space left on the disk...), the reason of a refusal, ProblemMessage()
+        std::string Message;
     };
 
     // Puts `mark` on a whole `date` whose duty code under the current assignment is `code`, in place of
-    // the day's mark; a mark that does not fit the code is refused (MisfitReason). The note's line
-    // breaks are made LF.
+    // the day's mark; a mark that does not fit the code is refused (MisfitReason). The note is
+    // normalized (NormalizedNote).
     Outcome SetMark(TDateTime date, const DayMark& mark, char code);
-    // Takes the mark off a day; a day without a mark is left as it is.
+    // Takes the mark off a day; a day without a mark is left as it is. Also the day of UnreadableDay.
     Outcome ClearMark(TDateTime date);
     // Writes the unwritten changes; Written when there are none.
     Outcome WriteUnwritten();
 
 private:
     Outcome Change(TDateTime date, std::optional<DayMark> mark);
-    void BecomeUnreadable(std::string problem);
+    Outcome WriteChanges();
+    void BecomeUnreadable(std::string problem, std::optional<TDateTime> day = std::nullopt);
     void Show();
 
     std::filesystem::path file_;
@@ -126,6 +147,7 @@ private:
     DaysDocument document_; // the file as last read or written
     DayRange range_ = MarkableDays;
     std::string problem_;
+    std::optional<TDateTime> unreadableDay_;
     DayChanges unwritten_;
     DayMarks shown_;
 };

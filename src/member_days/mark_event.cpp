@@ -40,9 +40,30 @@ icaltimetype DateValue(TDateTime date) {
     return value;
 }
 
+// libical's string reader looks for the end of the physical line for every 80 bytes it takes of it,
+// so a line of n bytes costs n * n / 80: 8 MB on one line took seconds. Lines longer than 75 octets
+// are folded as RFC 5545 folds them before libical sees them; unfolding gives back the same bytes.
+std::string FoldedLines(std::string_view text) {
+    constexpr std::size_t Piece = 75;
+    std::string folded;
+    folded.reserve(text.size() + text.size() / Piece * 3);
+    while (!text.empty()) {
+        const std::size_t newline = text.find('\n');
+        std::string_view line = text.substr(0, newline == std::string_view::npos ? text.size() : newline + 1);
+        text.remove_prefix(line.size());
+        while (line.size() > Piece + 2) {
+            folded.append(line.substr(0, Piece));
+            folded += "\r\n ";
+            line.remove_prefix(Piece);
+        }
+        folded.append(line);
+    }
+    return folded;
+}
+
 // libical parses a NUL-terminated text; an event is small, so the copy costs little.
 Component ParseEvent(std::string_view eventText) {
-    const std::string text(eventText);
+    const std::string text = FoldedLines(eventText);
     Component component(icalparser_parse_string(text.c_str()));
     if (component && icalcomponent_isa(component.get()) != ICAL_VEVENT_COMPONENT)
         component.reset();

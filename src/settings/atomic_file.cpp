@@ -1,8 +1,11 @@
 #include "atomic_file.h"
 
+#include "file_error_text.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <type_traits>
 
@@ -13,6 +16,7 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,8 +28,6 @@ namespace {
 
 constexpr std::string_view TemporaryAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t TemporarySuffixLength = 8;
-// A file's size read before it is read is only a hint: beyond this the string grows as it is read.
-constexpr std::uintmax_t MaxReserve = 64 * 1024 * 1024;
 
 fs::path FolderOf(const fs::path& target) {
     return target.parent_path().empty() ? fs::path(".") : target.parent_path();
@@ -35,8 +37,9 @@ enum class OpenFailure { Missing, Exists, Other };
 
 enum class Placement { Done, FailedOldKept, FailedOldLost };
 
-// The platform seam: opening, reading, writing, flushing and closing one file, and putting a written
-// temporary file in the place of the target. The rest of the file is shared.
+// The platform seam: opening, telling what was opened, reading, writing, flushing and closing one
+// file, and putting a written temporary file in the place of the target. The rest of the file is
+// shared.
 #ifdef _WIN32
 
 using NativeHandle = HANDLE;
@@ -55,10 +58,47 @@ OpenFailure LastOpenFailure() {
     }
 }
 
-// Another instance may replace the file while this one reads it, hence FILE_SHARE_DELETE.
+// Another instance may replace the file while this one reads it, hence FILE_SHARE_DELETE. Opening
+// a device or a pipe returns at once; nothing is read before NotAFile has looked at the handle.
 NativeHandle OpenForReading(const fs::path& file) {
     return ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Why the path could not be opened for reading: a folder fails to open as a file at all.
+std::string OpenFailureText(const fs::path& file) {
+    const DWORD error = ::GetLastError();
+    const DWORD attributes = ::GetFileAttributesW(file.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return "it is a folder";
+    ::SetLastError(error);
+    return LastFileErrorText();
+}
+
+// What the handle stands for when it is no file on a disk; empty for one.
+std::string NotAFile(NativeHandle handle) {
+    switch (::GetFileType(handle)) {
+    case FILE_TYPE_DISK: {
+        BY_HANDLE_FILE_INFORMATION information;
+        if (::GetFileInformationByHandle(handle, &information) &&
+            (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            return "it is a folder";
+        return {};
+    }
+    case FILE_TYPE_CHAR:
+        return "it is a device, not a file";
+    case FILE_TYPE_PIPE:
+        return "it is a pipe, not a file";
+    default:
+        return "it is not a regular file";
+    }
+}
+
+std::optional<std::uintmax_t> SizeOf(NativeHandle handle) {
+    LARGE_INTEGER size;
+    if (!::GetFileSizeEx(handle, &size) || size.QuadPart < 0)
+        return std::nullopt;
+    return static_cast<std::uintmax_t>(size.QuadPart);
 }
 
 NativeHandle CreateNewForWriting(const fs::path& file) {
@@ -96,17 +136,23 @@ bool CloseHandleOf(NativeHandle handle) {
 // over to the new one, so nothing else is kept here.
 struct TargetInfo {
     bool Exists = false;
-    bool Replaceable = true;
+    std::string NotReplaceable; // why the target is left as it is; empty when it can be replaced
 };
 
 TargetInfo InspectTarget(const fs::path& target) {
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = ::GetLastError();
-        return {false, error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND};
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return {};
+        return {false, LastFileErrorText()};
     }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return {true, "it is a folder"};
     // A read-only file is one the user wants left as it is; Windows would not replace it either.
-    return {true, (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0};
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return {true, "it is read-only"};
+    return {true, {}};
 }
 
 bool TakeOverOwnership(NativeHandle, const TargetInfo&) {
@@ -157,6 +203,7 @@ bool IsPassingClash(DWORD error) {
            error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED;
 }
 
+// On failure the last error is the one that made it fail.
 Placement PutInPlace(const fs::path& relativeTemporary, const fs::path& relativeTarget,
                      const TargetInfo& old) {
     const fs::path temporary = Absolute(relativeTemporary);
@@ -173,14 +220,23 @@ Placement PutInPlace(const fs::path& relativeTemporary, const fs::path& relative
             oldLost = true;
             targetExists = false;
         }
-        if (attempt == 20 || !IsPassingClash(error))
+        if (attempt == 20 || !IsPassingClash(error)) {
+            ::SetLastError(error);
             return oldLost ? Placement::FailedOldLost : placement;
+        }
         ::Sleep(static_cast<DWORD>(5 * attempt));
     }
 }
 
 void RemoveFile(const fs::path& file) {
     ::DeleteFileW(file.c_str());
+}
+
+bool SamePathText(const fs::path& first, const fs::path& second) {
+    const std::wstring& a = first.native();
+    const std::wstring& b = second.native();
+    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                  static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
 #else
@@ -194,12 +250,54 @@ OpenFailure LastOpenFailure() {
     return errno == EEXIST ? OpenFailure::Exists : OpenFailure::Other;
 }
 
+// Non-blocking, so that a FIFO opens at once (with no writer it would wait for one); without a
+// controlling terminal, should a terminal stand at the path. Nothing is read before NotAFile has
+// looked at the descriptor.
 NativeHandle OpenForReading(const fs::path& file) {
     int fd;
     do {
-        fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+// What a file of this mode is when it is no regular file; empty for one.
+std::string NotAFileOfMode(mode_t mode) {
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISDIR(mode))
+        return "it is a folder";
+    if (S_ISFIFO(mode))
+        return "it is a FIFO (named pipe), not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "it is a device, not a file";
+    if (S_ISSOCK(mode))
+        return "it is a socket, not a file";
+    return "it is not a regular file";
+}
+
+// Why the path could not be opened for reading: a socket, for one, cannot be opened at all.
+std::string OpenFailureText(const fs::path& file) {
+    const int error = errno;
+    struct stat status {};
+    if (::stat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        return NotAFileOfMode(status.st_mode);
+    errno = error;
+    return LastFileErrorText();
+}
+
+std::string NotAFile(NativeHandle fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return LastFileErrorText();
+    return NotAFileOfMode(status.st_mode);
+}
+
+std::optional<std::uintmax_t> SizeOf(NativeHandle fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || status.st_size < 0)
+        return std::nullopt;
+    return static_cast<std::uintmax_t>(status.st_size);
 }
 
 NativeHandle CreateNewForWriting(const fs::path& file) {
@@ -241,14 +339,15 @@ bool CloseHandleOf(NativeHandle fd) {
 
 struct TargetInfo {
     bool Exists = false;
-    bool Replaceable = true;
+    std::string NotReplaceable; // why the target is left as it is; empty when it can be replaced
     struct stat Old {};
 };
 
 TargetInfo InspectTarget(const fs::path& target) {
     TargetInfo info;
     info.Exists = ::stat(target.c_str(), &info.Old) == 0;
-    info.Replaceable = !info.Exists || S_ISREG(info.Old.st_mode);
+    if (info.Exists)
+        info.NotReplaceable = NotAFileOfMode(info.Old.st_mode);
     return info;
 }
 
@@ -277,6 +376,10 @@ Placement PutInPlace(const fs::path& temporary, const fs::path& target, const Ta
 
 void RemoveFile(const fs::path& file) {
     ::unlink(file.c_str());
+}
+
+bool SamePathText(const fs::path& first, const fs::path& second) {
+    return first.native() == second.native();
 }
 
 #endif
@@ -334,6 +437,16 @@ fs::path TemporaryPath(const fs::path& target) {
     return FolderOf(target) / fs::path(name);
 }
 
+// "it is larger than 64 MB": the cap in whole megabytes or kilobytes where it is one.
+std::string LargerThan(std::uintmax_t maxBytes) {
+    constexpr std::uintmax_t Kilobyte = 1024;
+    const std::string size = maxBytes % (Kilobyte * Kilobyte) == 0
+                                 ? std::to_string(maxBytes / Kilobyte / Kilobyte) + " MB"
+                             : maxBytes % Kilobyte == 0 ? std::to_string(maxBytes / Kilobyte) + " kB"
+                                                        : std::to_string(maxBytes) + " bytes";
+    return "it is larger than " + size;
+}
+
 bool IsTemporaryNameOf(const fs::path::string_type& name, const fs::path::string_type& prefix) {
     if (name.size() != prefix.size() + TemporarySuffixLength || name.compare(0, prefix.size(), prefix) != 0)
         return false;
@@ -347,60 +460,104 @@ bool IsTemporaryNameOf(const fs::path::string_type& name, const fs::path::string
 
 } // namespace
 
-FileContents ReadWholeFile(const fs::path& file) {
+FileContents ReadWholeFile(const fs::path& file, std::uintmax_t maxBytes) {
     FileContents contents;
+    const auto fail = [&contents](std::string problem) {
+        contents.State = FileContents::Status::Failed;
+        contents.Bytes = std::string();
+        contents.Problem = std::move(problem);
+        return contents;
+    };
     const NativeHandle handle = OpenForReading(file);
     if (handle == NoHandle) {
-        contents.State = LastOpenFailure() == OpenFailure::Missing ? FileContents::Status::Missing
-                                                                   : FileContents::Status::Failed;
-        return contents;
+        if (LastOpenFailure() == OpenFailure::Missing)
+            return contents;
+        return fail(OpenFailureText(file));
     }
     NativeFile opened(handle);
+    if (std::string notAFile = NotAFile(opened.Get()); !notAFile.empty())
+        return fail(std::move(notAFile));
     // Room for the whole file at once, so that a large one (the days file) is not copied as it grows.
-    std::error_code sizeError;
-    if (const std::uintmax_t size = fs::file_size(file, sizeError); !sizeError && size <= MaxReserve)
-        contents.Bytes.reserve(static_cast<std::size_t>(size));
+    if (const std::optional<std::uintmax_t> size = SizeOf(opened.Get())) {
+        if (*size > maxBytes)
+            return fail(LargerThan(maxBytes));
+        contents.Bytes.reserve(static_cast<std::size_t>(*size));
+    }
     std::array<char, 8192> buffer;
     for (;;) {
         const std::ptrdiff_t count = ReadSome(opened.Get(), buffer.data(), buffer.size());
-        if (count < 0) {
-            contents.State = FileContents::Status::Failed;
-            contents.Bytes.clear();
-            return contents;
-        }
+        if (count < 0)
+            return fail(LastFileErrorText());
         if (count == 0)
             break;
+        if (contents.Bytes.size() + static_cast<std::size_t>(count) > maxBytes)
+            return fail(LargerThan(maxBytes));
         contents.Bytes.append(buffer.data(), static_cast<std::size_t>(count));
     }
     contents.State = FileContents::Status::Read;
     return contents;
 }
 
-bool ReplaceFileAtomically(const fs::path& file, std::string_view bytes) {
+bool ReplaceFileAtomically(const fs::path& file, std::string_view bytes, std::string* why) {
+    const auto fail = [why](std::string problem) {
+        if (why != nullptr)
+            *why = std::move(problem);
+        return false;
+    };
     const fs::path target = ResolveLinks(file);
     const TargetInfo old = InspectTarget(target);
-    if (!old.Replaceable)
-        return false;
+    if (!old.NotReplaceable.empty())
+        return fail(old.NotReplaceable);
 
     fs::path temporary;
     NativeHandle handle = NoHandle;
     for (int attempt = 0; attempt < 100 && handle == NoHandle; ++attempt) {
         temporary = TemporaryPath(target);
         handle = CreateNewForWriting(temporary);
-        if (handle == NoHandle && LastOpenFailure() != OpenFailure::Exists)
-            return false;
+        if (handle == NoHandle && LastOpenFailure() != OpenFailure::Exists) {
+            std::string problem = LastFileErrorText();
+            std::error_code error;
+            return fail(fs::exists(FolderOf(target), error) ? std::move(problem) : "its folder does not exist");
+        }
     }
     if (handle == NoHandle)
-        return false;
+        return fail("no temporary file could be made beside it");
     NativeFile written(handle);
 
+    // The reason is taken where the first step fails, before the clean-up can change it.
+    std::string problem;
     bool ok = TakeOverOwnership(written.Get(), old) && WriteAll(written.Get(), bytes) && Flush(written.Get());
-    ok = written.Close() && ok;
+    if (!ok)
+        problem = LastFileErrorText();
+    if (!written.Close() && ok) {
+        ok = false;
+        problem = LastFileErrorText();
+    }
     const Placement placement = ok ? PutInPlace(temporary, target, old) : Placement::FailedOldKept;
+    if (ok && placement != Placement::Done)
+        problem = LastFileErrorText();
     // When the old file is lost already, the temporary file holds the only copy of the settings.
     if (placement == Placement::FailedOldKept)
         RemoveFile(temporary);
-    return placement == Placement::Done;
+    return placement == Placement::Done || fail(std::move(problem));
+}
+
+bool IsSameFile(const fs::path& first, const fs::path& second) {
+    const fs::path a = ResolveLinks(first);
+    const fs::path b = ResolveLinks(second);
+    std::error_code error;
+    const bool aExists = fs::exists(a, error);
+    const bool bExists = fs::exists(b, error);
+    if (aExists != bExists)
+        return false;
+    if (aExists)
+        return fs::equivalent(a, b, error) && !error;
+    const auto full = [](const fs::path& file) {
+        std::error_code ignored;
+        fs::path canonical = fs::weakly_canonical(fs::absolute(file, ignored), ignored);
+        return canonical.empty() ? file.lexically_normal() : canonical;
+    };
+    return SamePathText(full(a), full(b));
 }
 
 void RemoveStaleTemporaryFiles(const fs::path& file, std::chrono::seconds minimumAge) {

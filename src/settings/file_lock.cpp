@@ -1,5 +1,7 @@
 #include "file_lock.h"
 
+#include "file_error_text.h"
+
 #include <thread>
 
 #ifdef _WIN32
@@ -19,6 +21,8 @@ namespace {
 // Short enough that a waiting writer goes on soon after the holder lets go, long enough not to spin.
 constexpr std::chrono::milliseconds PollInterval(2);
 
+enum class Try { Taken, Held, Failed };
+
 // The platform seam: open (or create) the lock file, try the lock once without waiting, let go.
 #ifdef _WIN32
 
@@ -31,9 +35,11 @@ NativeHandle OpenLockFile(const std::filesystem::path& file) {
                          FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-bool TryLock(NativeHandle handle) {
+Try TryLock(NativeHandle handle) {
     OVERLAPPED whole{};
-    return ::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole) != 0;
+    if (::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole))
+        return Try::Taken;
+    return ::GetLastError() == ERROR_LOCK_VIOLATION ? Try::Held : Try::Failed;
 }
 
 void UnlockAndClose(NativeHandle handle) {
@@ -50,17 +56,20 @@ constexpr NativeHandle NoHandle = -1;
 NativeHandle OpenLockFile(const std::filesystem::path& file) {
     int fd;
     do {
-        fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        // A FIFO or a terminal put in its place must not make the writer wait or take a terminal.
+        fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
 
-bool TryLock(NativeHandle fd) {
+Try TryLock(NativeHandle fd) {
     int result;
     do {
         result = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (result != 0 && errno == EINTR);
-    return result == 0;
+    if (result == 0)
+        return Try::Taken;
+    return errno == EWOULDBLOCK ? Try::Held : Try::Failed;
 }
 
 // Closing the descriptor lets go of the lock.
@@ -73,15 +82,27 @@ void UnlockAndClose(NativeHandle fd) {
 } // namespace
 
 std::optional<FileLock> FileLock::Acquire(const std::filesystem::path& lockFile,
-                                          std::chrono::milliseconds patience) {
+                                          std::chrono::milliseconds patience, std::string* why) {
+    const auto fail = [&](std::string problem) {
+        if (why != nullptr) {
+            const std::u8string path = lockFile.u8string();
+            *why = "the lock file " + std::string(path.begin(), path.end()) + problem;
+        }
+        return std::nullopt;
+    };
     const NativeHandle handle = OpenLockFile(lockFile);
     if (handle == NoHandle)
-        return std::nullopt;
+        return fail(" cannot be opened: " + LastFileErrorText());
     const auto giveUp = std::chrono::steady_clock::now() + patience;
-    while (!TryLock(handle)) {
+    for (Try attempt = TryLock(handle); attempt != Try::Taken; attempt = TryLock(handle)) {
+        if (attempt == Try::Failed) {
+            std::string problem = " cannot be locked: " + LastFileErrorText();
+            UnlockAndClose(handle);
+            return fail(std::move(problem));
+        }
         if (std::chrono::steady_clock::now() >= giveUp) {
             UnlockAndClose(handle);
-            return std::nullopt;
+            return fail(" is held by another program");
         }
         std::this_thread::sleep_for(PollInterval);
     }

@@ -9,13 +9,16 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 class FileLock {
 public:
     // Takes the lock, creating the lock file when missing (its folder must exist). Another holder is
-    // waited for up to `patience`. Nothing when the file cannot be opened or the lock not taken in time.
+    // waited for up to `patience`. Nothing when the file cannot be opened or the lock not taken in
+    // time; `why`, when given, then gets the reason: "the lock file <path> is held by another
+    // program", "the lock file <path> cannot be opened: permission denied".
     static std::optional<FileLock> Acquire(const std::filesystem::path& lockFile,
-                                           std::chrono::milliseconds patience);
+                                           std::chrono::milliseconds patience, std::string* why = nullptr);
 
     FileLock(FileLock&& other) noexcept;
     FileLock& operator=(FileLock&& other) noexcept;

@@ -19,6 +19,8 @@ public:
 
     std::string Serialize() const;
 
+    bool HasSection(std::string_view section) const { return FindSection(section).has_value(); }
+
     // The value of the key, without its outer blanks and one pair of enclosing double or single
     // quotes; nullopt when the section or the key does not exist.
     std::optional<std::string> Find(std::string_view section, std::string_view key) const;

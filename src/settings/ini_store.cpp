@@ -45,12 +45,28 @@ IniStore::IniStore(std::filesystem::path file) : file_(std::move(file)) {}
 
 std::string IniStore::ReadString(std::string_view section, std::string_view key,
                                  std::string_view defaultText) const {
-    FileContents contents = ReadWholeFile(file_);
+    FileContents contents = ReadWholeFile(file_, MaxFileBytes);
     if (contents.State != FileContents::Status::Read)
         return std::string(defaultText);
     const auto value =
         IniDocument::Parse(DecodeText(std::move(contents.Bytes)).Text, PlatformNewLine).Find(section, key);
     return value ? CutToCharacters(*value, MaxValueLength) : std::string(defaultText);
+}
+
+std::string IniStore::ReadProblem(std::initializer_list<std::string_view> sections) const {
+    FileContents contents = ReadWholeFile(file_, MaxFileBytes);
+    if (contents.State != FileContents::Status::Read)
+        return contents.Problem;
+    const IniDocument document =
+        IniDocument::Parse(DecodeText(std::move(contents.Bytes)).Text, PlatformNewLine);
+    for (const std::string_view section : sections) {
+        if (document.HasSection(section))
+            return {};
+    }
+    std::string names;
+    for (const std::string_view section : sections)
+        names += std::string(names.empty() ? "" : " or ") + "[" + std::string(section) + "]";
+    return "it holds no section " + names;
 }
 
 std::int32_t IniStore::ReadInteger(std::string_view section, std::string_view key,
@@ -64,7 +80,7 @@ bool IniStore::ReadBool(std::string_view section, std::string_view key, bool def
 }
 
 void IniStore::WriteString(std::string_view section, std::string_view key, std::string_view text) {
-    const FileContents old = ReadWholeFile(file_);
+    const FileContents old = ReadWholeFile(file_, MaxFileBytes);
     // Anything but a readable or absent file must not be replaced by a file built from nothing.
     if (old.State == FileContents::Status::Failed)
         throw SettingsWriteError(file_);
@@ -97,6 +113,9 @@ void IniStore::WriteString(std::string_view section, std::string_view key, std::
     const std::string& bytes = *encoded;
     if (old.State == FileContents::Status::Read && bytes == old.Bytes)
         return;
+    // A file the reader would refuse as too large is not written: every value would read as its default.
+    if (bytes.size() > MaxFileBytes)
+        throw SettingsWriteError(file_);
     if (!ReplaceFileAtomically(file_, bytes))
         throw SettingsWriteError(file_);
 }

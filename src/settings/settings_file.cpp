@@ -74,6 +74,7 @@ LoadedSettings ReadConfig(const IniStore& store, SettingsState& state) {
     loaded.ShowPaydays = store.ReadBool(ConfigSection, "ShowPaydays", false);
     loaded.Width = store.ReadInteger(ConfigSection, "Width", DefaultWindowWidth);
     loaded.Height = store.ReadInteger(ConfigSection, "Height", DefaultWindowHeight);
+    loaded.Problem = store.ReadProblem({ConfigSection, ColorsSection});
     return loaded;
 }
 

@@ -22,6 +22,9 @@ struct LoadedSettings {
     bool ShowPaydays = false;
     int Width = DefaultWindowWidth;   // outer width of the window
     int Height = DefaultWindowHeight; // outer height of the window
+    // Why the file gave nothing but defaults although it is there (see IniStore::ReadProblem: it
+    // cannot be read, or holds neither [Config] nor [Colors]); empty when it was read or is missing.
+    std::string Problem;
 };
 
 // What the settings page holds when Save is pressed.

@@ -301,7 +301,9 @@ void TMainForm::PrepareDayMenu() {
         action->setChecked(mark != nullptr && mark->Kind == kind);
     }
     miNote->setVisible(marking);
-    miClear->setVisible(marking && mark != nullptr);
+    // A mark the file holds but this program cannot read still comes off, so it never locks marking.
+    const bool unreadableMark = days_ && days_->UnreadableDay() == date;
+    miClear->setVisible((marking && mark != nullptr) || unreadableMark);
 }
 
 void TMainForm::miKindClick() {
@@ -376,14 +378,10 @@ void TMainForm::ApplyDayChange(const DaysStore::Outcome& outcome) {
                   QStringLiteral(". Marking is off until the file is fixed or removed");
         break;
     case DaysStore::Outcome::Status::NotWritten:
-        message =
-            days_->IsReadable()
-                ? QStringLiteral("Unable to write to %1. The change shows on the calendar and is written "
-                                 "with the next one")
-                      .arg(QString::fromStdString(days_->FileText()))
-                : Capitalized(outcome.Message) +
-                      QStringLiteral(". The change shows on the calendar and is written with the next one "
-                                     "once the file is fixed or removed");
+        message = Capitalized(outcome.Message) +
+                  QStringLiteral(". The change shows on the calendar and is written with the next one");
+        if (!days_->IsReadable())
+            message += QStringLiteral(" once the file is fixed or removed");
         break;
     }
     if (!days_->IsReadable())

@@ -99,10 +99,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "'15.01.2027' is not a date: use YYYY-MM-DD, today or tomorrow",
                  2},
         BadInput{"CsvTakesNoOperand", {"csv", "-a", "3", "2027"}, nullptr, "unexpected argument '2027'", 2},
+        BadInput{"DateBeforeYearOne",
+                 {"day", "-0001-01-01", "-a", "3"},
+                 nullptr,
+                 "'-0001-01-01' is not a date: use YYYY-MM-DD, today or tomorrow",
+                 2},
+        BadInput{"MarkDateBeforeYearOne",
+                 {"mark", "-0001-01-01", "leave"},
+                 Group3,
+                 "'-0001-01-01' is not a date: use YYYY-MM-DD, today or tomorrow",
+                 2},
+        BadInput{"TallyNegativeYear",
+                 {"tally", "-2027", "-a", "3"},
+                 nullptr,
+                 "-2027 lies outside the duty schedule's years, 2022 to 2100",
+                 2},
         BadInput{"UnwritableCsv",
                  {"csv", "-a", "3", "-o", "no-such-folder/duty.csv"},
                  nullptr,
-                 "cannot write no-such-folder/duty.csv",
+                 "cannot write no-such-folder/duty.csv: its folder does not exist",
                  1},
         BadInput{"IcsBeforeTheSchedule",
                  {"ics", "-a", "3", "--from", "2021-12-31"},
@@ -165,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"UnwritableIcs",
                  {"ics", "-a", "3", "-o", "/proc/varnok.ics"},
                  nullptr,
-                 "cannot write /proc/varnok.ics",
+                 "cannot write /proc/varnok.ics: no such file or directory",
                  1},
         BadInput{"YearBeforeTheSchedule",
                  {"year", "2021", "-a", "3"},
@@ -196,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"UnwritableYear",
                  {"year", "2027", "-a", "3", "-o", "no-such-folder/sheet.pdf"},
                  nullptr,
-                 "cannot write no-such-folder/sheet.pdf",
+                 "cannot write no-such-folder/sheet.pdf: its folder does not exist",
                  1},
         BadInput{"AllWithAssignment",
                  {"day", "--all", "-a", "3"},
@@ -459,7 +474,8 @@ TEST(DutyToolProcess, AFailedWriteLeavesTheOldFile) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Err.toStdString(), "varnok-duty: cannot write " + target.toStdString() + "\n");
+    EXPECT_EQ(run.Err.toStdString(), "varnok-duty: cannot write " + target.toStdString() +
+                                         ": the file would pass the file-size limit\n");
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("old calendar"));
     EXPECT_EQ(QDir(home.Path() + QStringLiteral("/out"))
@@ -476,7 +492,8 @@ TEST(DutyToolProcess, AFailedWriteLeavesNoTemporaryFile) {
     const QString target = home.Path() + QStringLiteral("/out/duty.csv");
     const ToolRun run = home.Run({"csv", "-a", "3", "-o", target});
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Err.toStdString(), "varnok-duty: cannot write " + target.toStdString() + "\n");
+    EXPECT_EQ(run.Err.toStdString(),
+              "varnok-duty: cannot write " + target.toStdString() + ": it is a folder\n");
     EXPECT_EQ(QDir(home.Path() + QStringLiteral("/out"))
                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{QStringLiteral("duty.csv")});
@@ -677,8 +694,9 @@ TEST(DutyToolProcess, AMarkThatCannotBeWrittenLeavesTheDaysFile) {
                  QStringLiteral("sick")});
     ASSERT_TRUE(shell.waitForFinished(60000));
     EXPECT_EQ(shell.exitCode(), 1);
-    EXPECT_EQ(shell.readAllStandardError().toStdString(),
-              "varnok-duty: cannot write " + home.DaysFile().toStdString() + "\n");
+    EXPECT_EQ(shell.readAllStandardError().toStdString(), "varnok-duty: cannot write " +
+                                                              home.DaysFile().toStdString() +
+                                                              ": the file would pass the file-size limit\n");
     EXPECT_EQ(home.DaysBytes(), old);
     EXPECT_EQ(QDir(home.ConfigHome() + QStringLiteral("/Orvane/Varnok"))
                   .entryList(QDir::Files | QDir::Hidden, QDir::Name),

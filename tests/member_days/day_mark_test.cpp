@@ -3,6 +3,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
 #include <set>
 
 namespace {
@@ -135,8 +136,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "nan is not a number of hours above 0 and below 48"}),
     [](const testing::TestParamInfo<MarkCheck>& info) { return std::string(info.param.Name); });
 
-TEST(DayMark, NotesKeepTheirLineBreaksAsLineFeeds) {
+TEST(DayMark, NotesKeepTheirLineBreaksAsLineFeedsAndLoseOuterBlanks) {
     EXPECT_EQ(NormalizedNote("a\r\nb\rc\nd\r"), "a\nb\nc\nd\n");
+    EXPECT_EQ(NormalizedNote(" \t court \t"), "court");
+    EXPECT_EQ(NormalizedNote("court\n "), "court\n");
+    EXPECT_EQ(NormalizedNote(" \t "), "");
 }
 
 TEST(DayMark, HoursAreReadFromPlainDecimalsOnly) {
@@ -155,6 +159,39 @@ TEST(DayMark, HoursAreReadFromPlainDecimalsOnly) {
     EXPECT_EQ(MarkText({MarkKind::ExtraShift, "", 12.0}), "Extra shift, 12 hours");
     EXPECT_EQ(MarkText({MarkKind::ExtraShift, "", 1.0}), "Extra shift, 1 hour");
     EXPECT_EQ(MarkText({MarkKind::TradedAway, "x", std::nullopt}), "Traded away");
+}
+
+// Every double in (0, 48) is the nearest double of some decimal text, so each is hours the dialog or
+// --hours can give: each is written as a plain decimal that reads back as itself. A sweep over every
+// binary exponent, with spread mantissas, and the edges.
+TEST(DayMark, EveryNumberOfHoursIsWrittenAsAPlainDecimalThatReadsBack) {
+    std::vector<double> hours = {0.0001,
+                                 0.0009,
+                                 0.001,
+                                 1.0 / 3,
+                                 0.1 + 0.2,
+                                 47.99,
+                                 47.999999999999,
+                                 std::nextafter(48.0, 0.0),
+                                 std::numeric_limits<double>::min(),
+                                 std::numeric_limits<double>::denorm_min()};
+    std::mt19937_64 random(24);
+    std::uniform_real_distribution<double> mantissa(1.0, 2.0);
+    for (int exponent = -1074; exponent <= 5; ++exponent) {
+        for (int i = 0; i < 40; ++i) {
+            const double value = std::ldexp(mantissa(random), exponent);
+            if (value > 0 && value < 48)
+                hours.push_back(value);
+        }
+    }
+    for (const double value : hours) {
+        const std::string text = HoursText(value);
+        ASSERT_EQ(text.find_first_not_of("0123456789."), std::string::npos) << text;
+        ASSERT_EQ(HoursFromText(text), value) << text;
+    }
+    EXPECT_EQ(HoursText(0.0001), "0.0001");
+    EXPECT_EQ(HoursText(12), "12");
+    EXPECT_EQ(HoursText(1e6), "1000000") << "a tally's sum, too, stays plain";
 }
 
 TEST(DayMark, InWordsAMarkSaysWhyItIsNotCountedAndEndsWithItsNote) {

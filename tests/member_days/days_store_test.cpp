@@ -255,7 +255,7 @@ TEST_F(DaysStoreTest, AFolderWhereTheFileShouldBeCannotBeRead) {
     fs::create_directory(File());
     DaysStore store = Store();
     EXPECT_EQ(store.Load(), DaysStore::LoadStatus::Unreadable);
-    EXPECT_EQ(store.Problem(), "it cannot be read");
+    EXPECT_EQ(store.Problem(), "it is a folder");
     EXPECT_EQ(store.SetMark(DateSerial(2027, 1, 16), {MarkKind::NoteOnly, "", std::nullopt}, 'K').State,
               Status::Blocked);
     EXPECT_TRUE(fs::is_directory(File()));
@@ -297,7 +297,13 @@ TEST_F(DaysStoreTest, AFailedWriteKeepsTheMarkForTheNextChange) {
     const TDateTime second = DateSerial(2027, 1, 16);
     const DaysStore::Outcome failed = store.SetMark(first, {MarkKind::Leave, "tried", std::nullopt}, 'L');
     EXPECT_EQ(failed.State, Status::NotWritten);
-    EXPECT_EQ(failed.Message, "cannot write " + Utf8Text(file));
+#ifdef _WIN32
+    const std::string why = "a folder on its path does not exist";
+#else
+    const std::string why = "a part of its path is not a folder";
+#endif
+    EXPECT_EQ(failed.Message, "cannot write " + Utf8Text(file) + ": the lock file " +
+                                  Utf8Text(DaysLockFileOf(file)) + " cannot be opened: " + why);
     EXPECT_TRUE(store.HasUnwrittenChanges());
     EXPECT_EQ(store.MarkOn(first)->Note, "tried");
     // A reload keeps it on top.
@@ -329,22 +335,34 @@ TEST_F(DaysStoreTest, ALoadSeesAnotherWritersChangesAndSkipsAnUnchangedFile) {
     EXPECT_EQ(tool.Marks().size(), 2u);
 }
 
-// A store that needs a few days reads only their marks; a broken mark elsewhere stays as it is and
-// does not keep these days from changing.
-TEST_F(DaysStoreTest, ALoadOfSomeDaysReadsAndChangesOnlyThose) {
+// A store that needs a few days reads only their marks, but writes only a file that every reader
+// takes: a mark elsewhere that cannot be read keeps every day from changing, with the reader's
+// message, until that mark is cleared, which it still can be.
+TEST_F(DaysStoreTest, AMarkElsewhereThatCannotBeReadBlocksChangesUntilItIsCleared) {
     const std::string brokenEvent = "BEGIN:VEVENT\r\nUID:mark-20300101@varnok.orvane.example\r\n"
                                     "CATEGORIES:Training\r\nEND:VEVENT\r\n";
-    WriteBytes(File(), "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + brokenEvent + "END:VCALENDAR\r\n");
+    const std::string broken = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + brokenEvent + "END:VCALENDAR\r\n";
+    WriteBytes(File(), broken);
+    const std::string problem = "line 3, the mark on 2030-01-01: it names no kind: CATEGORIES holds none of "
+                                "Leave, Sick, Traded away, Extra shift, Note";
     DaysStore store = Store();
     const DayRange january{DateSerial(2027, 1, 1), DateSerial(2027, 1, 31)};
     ASSERT_EQ(store.Load(january), DaysStore::LoadStatus::Read) << store.Problem();
-    ASSERT_EQ(store.SetMark(DateSerial(2027, 1, 15), {MarkKind::Leave, "", std::nullopt}, 'L').State,
-              Status::Written);
-    EXPECT_NE(ReadBytes(File()).find(brokenEvent), std::string::npos);
-    EXPECT_EQ(store.Load(), DaysStore::LoadStatus::Unreadable);
-    EXPECT_EQ(store.Problem(),
-              "line 3, the mark on 2030-01-01: it names no kind: CATEGORIES holds none of Leave, "
-              "Sick, Traded away, Extra shift, Note");
+    const DaysStore::Outcome refused =
+        store.SetMark(DateSerial(2027, 1, 15), {MarkKind::Leave, "", std::nullopt}, 'L');
+    EXPECT_EQ(refused.State, Status::NotWritten);
+    EXPECT_EQ(ReadDaysFile(File()).Problem, problem) << "a reader of every day refuses it alike";
+    EXPECT_EQ(refused.Message, "the days file " + Utf8Text(File()) + " cannot be read: " + problem);
+    EXPECT_EQ(store.UnreadableDay(), DateSerial(2030, 1, 1));
+    EXPECT_EQ(ReadBytes(File()), broken);
+
+    EXPECT_EQ(store.ClearMark(DateSerial(2030, 1, 2)).State, Status::Blocked);
+    const DaysStore::Outcome cleared = store.ClearMark(DateSerial(2030, 1, 1));
+    EXPECT_EQ(cleared.State, Status::Written) << cleared.Message;
+    EXPECT_TRUE(store.IsReadable());
+    EXPECT_EQ(ReadBytes(File()).find("mark-20300101"), std::string::npos);
+    EXPECT_EQ(MarksInFile(), (DayMarks{{DateSerial(2027, 1, 15), {MarkKind::Leave, "", std::nullopt}}}))
+        << "the change kept from before went in with the clear";
 }
 
 // A reader that moves through the calendar reads the file once and each month's marks when it shows

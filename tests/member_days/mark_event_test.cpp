@@ -113,4 +113,47 @@ TEST(MarkEvent, ARewriteWritesTheDaysUidFirst) {
     EXPECT_EQ(text.find("UID:"), text.rfind("UID:"));
 }
 
+// A note another program wrote on one line of megabytes reads back byte for byte: libical is handed
+// the line folded, and no fold may change a character, an escape or a carriage return.
+TEST(MarkEvent, ALongUnfoldedLineReadsBackWhole) {
+    std::string note;
+    std::string escaped; // as DESCRIPTION holds it
+    for (int i = 0; note.size() < 3 * 1024 * 1024; ++i) {
+        // Pieces of changing lengths, so that folds fall everywhere in them.
+        switch (i % 4) {
+        case 0:
+            note += "Überstunden, Wache 3; ";
+            escaped += "Überstunden\\, Wache 3\\; ";
+            break;
+        case 1:
+            note += "語🚒 a\\b\n";
+            escaped += "語🚒 a\\\\b\\n";
+            break;
+        default:
+            note += std::string(static_cast<std::size_t>(i % 7), 'x');
+            escaped += std::string(static_cast<std::size_t>(i % 7), 'x');
+        }
+    }
+    note += "end";
+    escaped += "end";
+    for (const std::string end : {"\r\n", "\n"}) {
+        const std::string event = "BEGIN:VEVENT" + end + "UID:mark-20270115@varnok.orvane.example" + end +
+                                  "CATEGORIES:Note" + end + "DESCRIPTION:" + escaped + end + "END:VEVENT" +
+                                  end;
+        const MarkEventRead read = ReadMarkEvent(event);
+        ASSERT_TRUE(read.Mark.has_value()) << read.Problem;
+        EXPECT_EQ(read.Mark->Note.size(), note.size());
+        EXPECT_TRUE(read.Mark->Note == note) << "the note changed";
+    }
+    // A bare carriage return where a fold falls (the 75th octet of "DESCRIPTION:...") stays a part of
+    // the note, not of the fold.
+    const std::string returned = std::string(62, 'r') + "\r" + std::string(100, 'b');
+    const MarkEventRead read =
+        ReadMarkEvent("BEGIN:VEVENT\r\nUID:mark-20270115@varnok.orvane.example\r\nCATEGORIES:Note\r\n"
+                      "DESCRIPTION:" +
+                      returned + "\r\nEND:VEVENT\r\n");
+    ASSERT_TRUE(read.Mark.has_value()) << read.Problem;
+    EXPECT_EQ(read.Mark->Note, returned);
+}
+
 } // namespace

@@ -1,8 +1,12 @@
 #pragma once
 // Small whole-file helpers for the settings tests.
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -15,6 +19,20 @@ inline std::string ReadBytes(const std::filesystem::path& file) {
 inline void WriteBytes(const std::filesystem::path& file, std::string_view bytes) {
     std::ofstream stream(file, std::ios::binary | std::ios::trunc);
     stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Runs `action` on a thread of its own and ends the test program with a message when it has not
+// returned within `limit`: a read that hangs must fail the run, not stall it.
+template <typename Action>
+auto WithinTimeLimit(const char* what, Action action, std::chrono::seconds limit = std::chrono::seconds(20)) {
+    auto result = std::async(std::launch::async, std::move(action));
+    if (result.wait_for(limit) != std::future_status::ready) {
+        std::fprintf(stderr, "%s did not return within %lld s\n", what,
+                     static_cast<long long>(limit.count()));
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    return result.get();
 }
 
 // The line end of a file the program creates: CRLF on Windows, LF elsewhere.

@@ -1,4 +1,5 @@
 #include "file_helpers.h"
+#include "settings/atomic_file.h"
 #include "settings/ini_store.h"
 #include "temp_folder.h"
 
@@ -257,7 +258,8 @@ TEST_F(IniStoreTest, AReadOnlyFileIsNotReplaced) {
 }
 #else
 // Root ignores permission bits, but not a file-size limit: the child writes past it and must fail
-// cleanly with the old file untouched. Windows has no per-process file-size limit to inject this.
+// cleanly with the old file untouched, and the atomic writer names the limit. Windows has no
+// per-process file-size limit to inject this.
 TEST_F(IniStoreTest, WriteFailsPastAFileSizeLimitAndKeepsTheOldFile) {
     const std::string old = "[Config]\nAgency=Old name\nWidth=360\n";
     WriteBytes(File(), old);
@@ -268,6 +270,10 @@ TEST_F(IniStoreTest, WriteFailsPastAFileSizeLimitAndKeepsTheOldFile) {
         const rlimit limit{64, 64};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             ::_exit(3);
+        std::string why;
+        if (ReplaceFileAtomically(File(), std::string(200, 'x'), &why) ||
+            why != "the file would pass the file-size limit")
+            ::_exit(5);
         try {
             IniStore(File()).WriteString("Config", "Agency", std::string(200, 'x'));
         } catch (const SettingsWriteError& error) {
@@ -280,7 +286,8 @@ TEST_F(IniStoreTest, WriteFailsPastAFileSizeLimitAndKeepsTheOldFile) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no error, 2: wrong message, 3: no limit, 4: other error";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1: no error, 2: wrong message, 3: no limit, 4: other error, 5: the writer's reason";
     EXPECT_EQ(ReadBytes(File()), old);
     EXPECT_EQ(EntriesInFolder(), 1u);
 }

@@ -1,5 +1,5 @@
 // Settings files that the program did not write: from Windows (CRLF, code page 1252, byte order
-// marks, UTF-16), hand-edited ones with repeated keys, cut-off, huge, binary and empty files, and two
+// marks, UTF-16), hand-edited ones with repeated keys, cut-off, large, binary and empty files, and two
 // instances saving to one file. Each must load without harm, give what it can read, and keep every
 // line the program does not own through a Save.
 
@@ -99,7 +99,7 @@ std::string BinaryBytes() {
 std::vector<OutsideFile> OutsideFiles() {
     const std::string note = "Note=Wache S\xC3\xBC"
                              "d \xE2\x80\x93 Geb\xC3\xA4ude 3";
-    const std::string bigNote = "Blob=" + std::string(5 * 1024 * 1024, 'x');
+    const std::string bigNote = "Blob=" + std::string(400 * 1024, 'x');
     const std::string remark = "Remark=" + std::string(1000, 'r');
     return {
         {"Windows1252Crlf",
@@ -164,8 +164,9 @@ std::vector<OutsideFile> OutsideFiles() {
          360,
          claBlue,
          {"Note=kept"}},
-        {"TenMegabytes",
-         "[Config]\nAgency=" + std::string(5 * 1024 * 1024, 'A') + "\n[Notes]\n" + bigNote + "\n",
+        // Just under the 1 MB the store reads, also after the Save.
+        {"NearTheSizeLimit",
+         "[Config]\nAgency=" + std::string(500 * 1024, 'A') + "\n[Notes]\n" + bigNote + "\n",
          TextEncoding::Utf8,
          nullptr,
          "TFD",
@@ -173,7 +174,7 @@ std::vector<OutsideFile> OutsideFiles() {
          claBlue,
          {"[Notes]", bigNote}},
         {"ManyForeignLines",
-         "[Config]\nWidth=390\n" + Repeated(remark + "\n", 10 * 1024 * 1024),
+         "[Config]\nWidth=390\n" + Repeated(remark + "\n", 1000 * 1024),
          TextEncoding::Utf8,
          "Tolmere Fire Department",
          "TFD",

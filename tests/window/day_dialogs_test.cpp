@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,6 +77,19 @@ TEST(HoursDialog, TakesHoursAbove0AndBelow48OrNone) {
     THoursDialog none(nullptr, QStringLiteral("Monday, September 25, 2023"), std::nullopt);
     EXPECT_EQ(none.Editor()->text(), QString());
     EXPECT_EQ(none.Editor()->placeholderText(), QStringLiteral("none"));
+}
+
+// A mark's hours come back into the editor in a form the dialog takes, as the same number: never as
+// "1e-04", which it would refuse.
+TEST(HoursDialog, ShowsAMarksHoursInAFormItTakesBack) {
+    for (const double hours : {0.0001, 0.0009, 0.001, 1.0 / 3, 7.5, 47.99, std::nextafter(48.0, 0.0)}) {
+        THoursDialog dialog(nullptr, QStringLiteral("Monday, September 25, 2023"), hours);
+        EXPECT_EQ(dialog.Hours(), std::optional<std::optional<double>>(hours))
+            << dialog.Editor()->text().toStdString();
+        EXPECT_TRUE(OkEnabled(dialog.Buttons()));
+    }
+    EXPECT_EQ(THoursDialog(nullptr, QStringLiteral("Monday"), 0.0001).Editor()->text(),
+              QStringLiteral("0.0001"));
 }
 
 } // namespace

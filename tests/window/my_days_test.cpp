@@ -501,9 +501,11 @@ TEST_F(MyDaysTest, AFailedWriteKeepsTheMarkForTheNextChange) {
     RightClick(OnDutyCell);
     Choose(form->miLeave);
     EXPECT_EQ(errorBoxes,
-              QStringList{QStringLiteral("Unable to write to %1. The change shows on the calendar and "
-                                         "is written with the next one.")
-                              .arg(QString::fromStdU16String(DaysFile().u16string()))});
+              QStringList{QStringLiteral("Cannot write %1: the lock file %2 cannot be opened: it is "
+                                         "a folder. The change shows on the calendar and is "
+                                         "written with the next one.")
+                              .arg(QString::fromStdU16String(DaysFile().u16string()),
+                                   QString::fromStdU16String(lock.u16string()))});
     EXPECT_EQ(ReadBytes(DaysFile()), before);
     EXPECT_TRUE(SignShown(OnDutyCell));
     EXPECT_EQ(form->lblStatus->Text(), QStringLiteral("9/23/2023\rGroup 3\rLeave"));
@@ -546,6 +548,35 @@ TEST_F(MyDaysTest, AnotherProgramsChangeIsShown) {
               (DayMarks{{DayOfCell(RdoCell), {MarkKind::NoteOnly, "from another program", std::nullopt}},
                         {DayOfCell(OnDutyCell), {MarkKind::Sick, "", std::nullopt}}}));
     EXPECT_TRUE(errorBoxes.isEmpty());
+}
+
+// A mark another program wrote that this one cannot read turns marking off, but its own day's menu
+// still offers Clear, which takes it off and turns marking on again.
+TEST_F(MyDaysTest, AMarkThatCannotBeReadCanBeClearedOnItsDay) {
+    WriteDaysFile({{DayOfCell(RdoCell), {MarkKind::NoteOnly, "kept", std::nullopt}}});
+    std::string text = ReadBytes(DaysFile());
+    text.insert(text.rfind("END:VCALENDAR"),
+                "BEGIN:VEVENT\r\nUID:mark-20230923@varnok.orvane.example\r\n"
+                "CATEGORIES:Extra shift\r\nX-VARNOK-HOURS:1e-04\r\nEND:VEVENT\r\n");
+    form.reset();
+    std::ofstream(DaysFile(), std::ios::binary) << text;
+    Open();
+    ASSERT_EQ(errorBoxes.size(), 1);
+    EXPECT_TRUE(errorBoxes.front().contains(QStringLiteral("the mark on 2023-09-23: its hours '1e-04'")))
+        << errorBoxes.front().toStdString();
+
+    RightClick(OffDutyCell);
+    EXPECT_EQ(MenuEntries().size(), 1) << "marking is off on other days";
+    CloseMenu();
+    RightClick(OnDutyCell);
+    EXPECT_EQ(MenuEntries().mid(1), QStringList{QStringLiteral("Clear")});
+    Choose(form->miClear);
+    EXPECT_EQ(errorBoxes.size(), 1);
+    EXPECT_EQ(MarksInFile(), (DayMarks{{DayOfCell(RdoCell), {MarkKind::NoteOnly, "kept", std::nullopt}}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SignShown(RdoCell); }, 5000));
+    RightClick(OnDutyCell);
+    EXPECT_TRUE(form->miLeave->isVisible()) << "marking is on again";
+    CloseMenu();
 }
 
 // Days before 31 December 2021 and after 2100 take no marks: the menu says which days do.

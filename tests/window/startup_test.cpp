@@ -15,7 +15,9 @@
 #include <QTimer>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -169,13 +171,20 @@ protected:
     QStringList errorBoxes;
 };
 
-TEST_F(RunProgramTest, BadColorShowsOneBoxWithAFullStopAndExitsWithOne) {
+// The box goes through the seam, so the test never waits for its OK; the error stream gets the same
+// words, for a start from a terminal.
+TEST_F(RunProgramTest, BadColorShowsOneBoxWithAFullStopSaysItOnStderrAndExitsWithOne) {
     std::ofstream(SettingsFile(), std::ios::binary) << "[Colors]\nBkGr=Bluish\n";
     // Should a window open after all, close it so that the event loop ends.
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [] { QApplication::closeAllWindows(); });
     closer.start(10);
-    EXPECT_EQ(Run(), 1);
+    std::ostringstream stderrText;
+    std::streambuf* const stderrBuffer = std::cerr.rdbuf(stderrText.rdbuf());
+    const int exitCode = Run();
+    std::cerr.rdbuf(stderrBuffer);
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(stderrText.str(), "varnok: 'Bluish' is not a valid integer value.\n");
     EXPECT_EQ(errorBoxes, QStringList{QStringLiteral("'Bluish' is not a valid integer value.")});
     EXPECT_FALSE(AnyMainWindowLeft());
     EXPECT_EQ(MainForm, nullptr);

@@ -68,11 +68,12 @@ int RunYear(const QStringList& arguments, const DutyToolEnvironment& env) {
         QStringLiteral("SIZE"));
     const QCommandLineOption output(
         QStringList{QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral("Write to FILE.pdf or FILE.png; - (the default) is standard "
-                       "output, as PDF."),
+        QStringLiteral("Write to FILE.pdf or FILE.png (never the settings or the days file); - (the "
+                       "default) is standard output, as PDF."),
         QStringLiteral("FILE"));
     parser.addOptions({AssignmentOption(), paydays, pageSize, output, OpenOption()});
-    if (!ParseSubcommand(parser, "year", arguments, env))
+    if (!ParseSubcommand(parser, "year", arguments, env,
+                         [](const QString& text, const DutyToolEnvironment&) { SheetYear(text); }))
         return 0;
     const QStringList operands = Operands(parser, 1);
     if (parser.isSet(OpenOption()) && parser.isSet(output))
