@@ -138,6 +138,23 @@ DaysStore::LoadStatus DaysStore::ShowDays(const DayRange& range) {
     return document_.Text().empty() ? LoadStatus::Missing : LoadStatus::Unchanged;
 }
 
+std::optional<DayMarks> DaysStore::EveryMark() {
+    if (!IsReadable())
+        return std::nullopt;
+    if (std::string problem = document_.ReadMarks(MarkableDays); !problem.empty()) {
+        BecomeUnreadable(std::move(problem));
+        return std::nullopt;
+    }
+    DayMarks marks = document_.Marks();
+    for (const auto& [date, mark] : unwritten_) {
+        if (mark)
+            marks.insert_or_assign(date, *mark);
+        else
+            marks.erase(date);
+    }
+    return marks;
+}
+
 std::string DaysStore::ProblemMessage() const {
     return "the days file " + FileText() + " cannot be read: " + problem_;
 }

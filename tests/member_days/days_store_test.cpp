@@ -421,13 +421,27 @@ TEST_F(DaysStoreTest, ShowingOtherDaysReadsTheirMarksFromTheTextAlreadyRead) {
               DaysStore::LoadStatus::Unchanged);
     EXPECT_EQ(store.Marks(), (DayMarks{{DateSerial(2027, 1, 15), leave}, {DateSerial(2027, 3, 2), note}}));
 
-    EXPECT_EQ(store.ShowDays(DayRange{DateSerial(2029, 12, 1), DateSerial(2030, 1, 31)}),
-              DaysStore::LoadStatus::Unreadable);
+    // Every mark, for the names used before: the broken one among them turns the store unreadable.
+    EXPECT_EQ(store.EveryMark(), std::nullopt);
     EXPECT_EQ(store.Problem(), "line 25, the mark on 2030-01-01: it names no kind: CATEGORIES holds none of "
                                "Leave, Sick, Traded away, Held over, Extra shift, Note");
     EXPECT_TRUE(store.Marks().empty());
     EXPECT_EQ(store.ShowDays(january), DaysStore::LoadStatus::Unreadable);
     EXPECT_EQ(ReadBytes(File()), "garbage");
+
+    // Every mark of a readable file, whatever the days shown, and the unwritten changes on top.
+    WriteBytes(File(), text.replace(text.find(brokenEvent), brokenEvent.size(), ""));
+    DaysStore reader = Store();
+    ASSERT_EQ(reader.Load(january), DaysStore::LoadStatus::Read) << reader.Problem();
+    EXPECT_EQ(reader.EveryMark(),
+              (DayMarks{{DateSerial(2027, 1, 15), leave}, {DateSerial(2027, 3, 2), note}}));
+    EXPECT_EQ(reader.Marks(), (DayMarks{{DateSerial(2027, 1, 15), leave}}));
+    // A folder in the lock file's place: the change cannot be written.
+    fs::remove(folder_.Path() / ".vnTolmere-days.ics.lock");
+    fs::create_directory(folder_.Path() / ".vnTolmere-days.ics.lock");
+    ASSERT_EQ(reader.ClearMark(DateSerial(2027, 3, 2)).State, Status::NotWritten);
+    EXPECT_EQ(reader.EveryMark(), (DayMarks{{DateSerial(2027, 1, 15), leave}}));
+    fs::remove(folder_.Path() / ".vnTolmere-days.ics.lock");
 
     // No file: nothing to show, and marking works.
     fs::remove(File());
