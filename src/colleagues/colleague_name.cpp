@@ -1,6 +1,5 @@
 #include "colleague_name.h"
 
-#include <algorithm>
 #include <map>
 
 QString ColleagueKey(const QString& name) {

@@ -260,13 +260,11 @@ void AddPaydays(CalendarBuilder& builder, const DutyCalendarRequest& request) {
 // "Leave – Group 3", "Traded away to Dana Smith – Group 3", "Extra shift for Dana Smith – Group 3
 // (7.5 h)", "Held over – Group 3 (3 h)", "Note: court".
 std::string MarkSummary(const DayMark& mark, const std::string& group) {
-    std::string kind(MarkKindName(mark.Kind));
+    const std::string kind = KindWithColleague(mark);
     if (mark.Kind == MarkKind::NoteOnly) {
         const std::string_view firstLine = std::string_view(mark.Note).substr(0, mark.Note.find('\n'));
         return firstLine.empty() ? kind : kind + ": " + std::string(firstLine);
     }
-    if (!mark.Colleague.empty())
-        kind += (mark.Kind == MarkKind::TradedAway ? " to " : " for ") + mark.Colleague;
     std::string summary = kind + " \u2013 " + group;
     if (mark.Hours)
         summary += " (" + HoursText(*mark.Hours) + " h)";

@@ -183,10 +183,15 @@ double HoursLimit(MarkKind kind) {
     }
 }
 
-std::string MarkText(const DayMark& mark) {
+std::string KindWithColleague(const DayMark& mark) {
     std::string text(MarkKindName(mark.Kind));
     if (!mark.Colleague.empty())
         text += (mark.Kind == MarkKind::TradedAway ? " to " : " for ") + mark.Colleague;
+    return text;
+}
+
+std::string MarkText(const DayMark& mark) {
+    std::string text = KindWithColleague(mark);
     if (mark.Hours)
         text += (mark.Kind == MarkKind::HeldOver ? " " : ", ") + HoursWords(*mark.Hours);
     return text;

@@ -96,6 +96,10 @@ bool IsTradeKind(MarkKind kind);
 // (none) for the other kinds.
 double HoursLimit(MarkKind kind);
 
+// The kind's name with the colleague: "Leave", "Traded away to Dana Smith", "Extra shift for Dana
+// Smith".
+std::string KindWithColleague(const DayMark& mark);
+
 // The kind's name with the colleague and the hours: "Leave", "Traded away to Dana Smith",
 // "Extra shift for Dana Smith, 24 hours", "Extra shift, 12 hours", "Held over 3 hours".
 std::string MarkText(const DayMark& mark);
