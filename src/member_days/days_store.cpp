@@ -146,12 +146,7 @@ std::optional<DayMarks> DaysStore::EveryMark() {
         return std::nullopt;
     }
     DayMarks marks = document_.Marks();
-    for (const auto& [date, mark] : unwritten_) {
-        if (mark)
-            marks.insert_or_assign(date, *mark);
-        else
-            marks.erase(date);
-    }
+    ApplyChanges(marks, unwritten_);
     return marks;
 }
 
@@ -231,10 +226,5 @@ void DaysStore::Show() {
     const DayMarks& read = document_.Marks();
     for (auto mark = read.lower_bound(range_.First); mark != read.end() && mark->first <= range_.Last; ++mark)
         shown_.emplace_hint(shown_.end(), mark->first, mark->second);
-    for (const auto& [date, mark] : unwritten_) {
-        if (mark)
-            shown_.insert_or_assign(date, *mark);
-        else
-            shown_.erase(date);
-    }
+    ApplyChanges(shown_, unwritten_);
 }

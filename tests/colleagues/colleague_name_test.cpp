@@ -11,6 +11,7 @@ namespace {
 
 struct NamePair {
     const char* Name;
+    friend void PrintTo(const NamePair& row, std::ostream* out) { *out << row.Name; }
     const char* First;  // UTF-8
     const char* Second; // UTF-8
     bool Same;

@@ -43,6 +43,7 @@ struct Account {
 
 struct LedgerCase {
     const char* Name;
+    friend void PrintTo(const LedgerCase& row, std::ostream* out) { *out << row.Name; }
     DayRange Span;
     std::vector<Account> Accounts;
 };

@@ -111,7 +111,7 @@ TEST_F(DaysStoreTest, EveryKindAndNoteRoundTrips) {
 
 // A days file written before marks named colleagues and held over (every kind then, hours, notes with
 // what iCalendar escapes, in several scripts) reads as the marks it was written from; each mark
-// written back as read, stamped as it was, gives the file byte for byte.
+// changed and then written back as read, stamped as it was, gives the file byte for byte.
 TEST_F(DaysStoreTest, AFileFromBeforeColleaguesReadsAndWritesBackUnchanged) {
     const std::string before = ReadBytes(fs::path(MEMBER_DAYS_TEST_DATA_DIR) / "before_colleagues.ics");
     ASSERT_FALSE(before.empty());
@@ -139,7 +139,11 @@ TEST_F(DaysStoreTest, AFileFromBeforeColleaguesReadsAndWritesBackUnchanged) {
                                           {DateSerial(2027, 1, 7), 'L'}};
     for (const auto& [date, mark] : expected) {
         const auto code = codes.find(date);
-        ASSERT_EQ(store.SetMark(date, mark, code == codes.end() ? 'L' : code->second).State, Status::Written);
+        const char dayCode = code == codes.end() ? 'L' : code->second;
+        // A mark the store already holds is not written again: first another one, then the mark.
+        ASSERT_EQ(store.SetMark(date, {NoteOnly, "between", std::nullopt}, dayCode).State, Status::Written);
+        ASSERT_NE(ReadBytes(File()), before);
+        ASSERT_EQ(store.SetMark(date, mark, dayCode).State, Status::Written);
     }
     EXPECT_EQ(ReadBytes(File()), before);
 }

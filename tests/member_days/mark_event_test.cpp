@@ -69,7 +69,7 @@ TEST(MarkEvent, AContactOnAnotherKindIsAnotherProgramsAndStays) {
     const TDateTime day = DateSerial(2027, 1, 15);
     const std::string leave =
         "BEGIN:VEVENT\r\nUID:mark-20270115@varnok.orvane.example\r\nCATEGORIES:Leave\r\n"
-        "CONTACT:Jim Dolittle\\, +1-919-555-1234\r\nEND:VEVENT\r\n";
+        "CONTACT:Jim Dolittle\\, +1-919-555-1234\r\nX-OTHER:kept\r\nEND:VEVENT\r\n";
     EXPECT_EQ(ReadMarkEvent(leave).Mark, (DayMark{MarkKind::Leave, "", std::nullopt}));
     const struct {
         DayMark Mark;
@@ -82,6 +82,7 @@ TEST(MarkEvent, AContactOnAnotherKindIsAnotherProgramsAndStays) {
     for (const auto& row : rows) {
         const std::string text = MarkEventText(day, row.Mark, Stamp, leave);
         EXPECT_EQ(ReadMarkEvent(text).Mark, row.Mark) << text;
+        EXPECT_NE(text.find("\r\nX-OTHER:kept\r\n"), std::string::npos) << "not written afresh:\n" << text;
         if (row.Contact == nullptr) {
             EXPECT_EQ(text.find("CONTACT"), std::string::npos) << text;
         } else {
