@@ -5,6 +5,8 @@
 //   DutyTool/csv    the CSV table of 2022 to 2100
 //   DutyTool/year   the year sheet as PDF
 //   DutyTool/tally  the tally of 2022 to 2100
+//   DutyTool/tally-by-payday  the pay periods of 2022 to 2100, one row a payday
+//   DutyTool/trades who owes whom, from every mark
 //   DutyTool/bare   a bare Qt Core program (bare_core_app), the yardstick
 // Output goes to /dev/null, with no display in the environment, and a saved settings file (Group 3)
 // with a days file of 3,000 marks beside it under a temporary XDG_CONFIG_HOME, as from cron.
@@ -122,6 +124,10 @@ int main(int argc, char** argv) {
         {"csv", VARNOK_DUTY_EXECUTABLE, {"csv", "--from", "2022-01-01", "--to", "2100-12-31"}},
         {"year", VARNOK_DUTY_EXECUTABLE, {"year", "2027", "-o", "-"}},
         {"tally", VARNOK_DUTY_EXECUTABLE, {"tally", "--from", "2022-01-01", "--to", "2100-12-31"}},
+        {"tally-by-payday",
+         VARNOK_DUTY_EXECUTABLE,
+         {"tally", "--by-payday", "--from", "2022-01-01", "--to", "2100-12-31", "--shift-hours", "24"}},
+        {"trades", VARNOK_DUTY_EXECUTABLE, {"trades"}},
         {"bare", BARE_CORE_EXECUTABLE, {}},
     };
     for (const auto& command : commands) {

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const DayMarks before = document.Marks();
     const TDateTime day = DateSerial(2027, 1, 15);
-    const DayMark mark{MarkKind::ExtraShift, "a, b; c\\d\nline", 7.5};
+    const DayMark mark{MarkKind::ExtraShift, "a, b; c\\d\nline", 7.5, "Dana Smith, B; C\\D"};
     DaysDocument::Parsed changed = document.Changed({{day, mark}}, 1799573400);
     if (!changed.Document)
         std::abort();

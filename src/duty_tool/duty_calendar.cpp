@@ -83,6 +83,7 @@ struct EventSpec {
     const DutyReminder* Remind = nullptr;
     std::string Description = {}; // none when empty
     std::string_view Category = {};
+    std::string Contact = {}; // none when empty
 };
 
 // The alarm's offset from the event's start, in seconds (negative: before it).
@@ -132,6 +133,8 @@ public:
         if (!spec.Category.empty())
             icalcomponent_add_property(event,
                                        icalproperty_new_categories(std::string(spec.Category).c_str()));
+        if (!spec.Contact.empty())
+            icalcomponent_add_property(event, icalproperty_new_contact(spec.Contact.c_str()));
         icalcomponent_add_property(
             event, icalproperty_new_transp(spec.Busy ? ICAL_TRANSP_OPAQUE : ICAL_TRANSP_TRANSPARENT));
         if (spec.Remind != nullptr) {
@@ -254,22 +257,24 @@ void AddPaydays(CalendarBuilder& builder, const DutyCalendarRequest& request) {
                  .Weekly = true});
 }
 
-// "Leave – Group 3", "Extra shift – Group 3 (7.5 h)", "Note: court".
+// "Leave – Group 3", "Traded away to Dana Smith – Group 3", "Extra shift for Dana Smith – Group 3
+// (7.5 h)", "Held over – Group 3 (3 h)", "Note: court".
 std::string MarkSummary(const DayMark& mark, const std::string& group) {
-    const std::string kind(MarkKindName(mark.Kind));
+    const std::string kind = KindWithColleague(mark);
     if (mark.Kind == MarkKind::NoteOnly) {
         const std::string_view firstLine = std::string_view(mark.Note).substr(0, mark.Note.find('\n'));
         return firstLine.empty() ? kind : kind + ": " + std::string(firstLine);
     }
     std::string summary = kind + " \u2013 " + group;
-    if (mark.Kind == MarkKind::ExtraShift && mark.Hours)
+    if (mark.Hours)
         summary += " (" + HoursText(*mark.Hours) + " h)";
     return summary;
 }
 
 // The events of the marks in the range that fit their days, and the days they take out of the
 // rotation's events: the days away out of the duty events, the extra shifts out of the regular days
-// off. A mark that does not fit its day changes nothing, as tally leaves it out.
+// off. A hold-over and a note take out nothing. A mark that does not fit its day changes nothing, as
+// tally leaves it out.
 std::vector<EventSpec> MarkEvents(const DutyCalendarRequest& request, const std::string& group,
                                   std::set<std::int64_t>& leftOut) {
     ScheduleState schedule;
@@ -287,9 +292,19 @@ std::vector<EventSpec> MarkEvents(const DutyCalendarRequest& request, const std:
                                                          .LastStart = day,
                                                          .Busy = false,
                                                          .Description = mark.Note,
-                                                         .Category = MarkKindName(mark.Kind)});
+                                                         .Category = MarkKindName(mark.Kind),
+                                                         .Contact = mark.Colleague});
         if (mark.Kind == MarkKind::NoteOnly)
             continue;
+        if (mark.Kind == MarkKind::HeldOver) {
+            // The duty day stays worked; the hours past its end are time worked of their own, from the
+            // shift's end with shift times.
+            event.Busy = true;
+            if (request.Shift)
+                event.Timed = Times{request.Shift->StartMinute + request.Shift->Hours * 60,
+                                    static_cast<int>(std::max(1L, std::lround(mark.Hours.value_or(0) * 60)))};
+            continue;
+        }
         leftOut.insert(day);
         if (mark.Kind != MarkKind::ExtraShift)
             continue;

@@ -19,17 +19,20 @@
 // adding to it, and the two forms never share a UID.
 //
 // Of the member's marks (Marks), those in the range that fit their days under the group, the marks
-// tally counts, have events of their own. A day of leave, sick or traded away is left out of the duty events
-// and is an all-day event "Leave – Group 3" (free); an extra shift is left out of the regular-day-off events
-// and is an event "Extra shift – Group 3 (12 h)" (busy, with the duty events' reminder): all day, or
-// with shift times from the shift's start for the extra shift's own hours, the shift's length when it
-// gives none; a note is an all-day event "Note: <its first line>" (free) beside the day's other
-// events. A mark's note is its event's DESCRIPTION, its kind the CATEGORIES. A mark that does not fit
-// its day (after a change of assignment: leave on what is now a day off, an extra shift on what is
-// now a duty day) changes no event and has none, so no day is taken out that has no duty and none is
-// worked twice. A mark's event has the UID "myday-YYYYMMDD@…": one a day, whatever the kind, the form
-// or the group, so a newer file updates the day's event when its mark changes; it is neither a duty
-// event's UID nor the UID of the day's event in the days file itself.
+// tally counts, have events of their own. A day of leave, sick or traded away is left out of the duty
+// events and is an all-day event "Leave – Group 3", "Traded away to Dana Smith – Group 3" (free); an
+// extra shift is left out of the regular-day-off events and is an event "Extra shift for Dana Smith –
+// Group 3 (12 h)" (busy, with the duty events' reminder): all day, or with shift times from the shift's
+// start for the extra shift's own hours, the shift's length when it gives none. A hold-over keeps its
+// duty day's event and adds an event "Held over – Group 3 (3 h)" (busy, no reminder): all day, or with
+// shift times its hours from the shift's end. A note is an all-day event "Note: <its first line>" (free)
+// beside the day's other events. A mark's note is its event's DESCRIPTION, its kind the CATEGORIES, a
+// trade's colleague the CONTACT. A mark that does not fit its day (after a change of assignment: leave
+// on what is now a day off, an extra shift on what is now a duty day) changes no event and has none, so
+// no day is taken out that has no duty and none is worked twice. A mark's event has the UID
+// "myday-YYYYMMDD@…": one a day, whatever the kind, the form or the group, so a newer file updates the
+// day's event when its mark changes; it is neither a duty event's UID nor the UID of the day's event
+// in the days file itself.
 
 #include "member_days/day_mark.h"
 #include "schedule/date_serial.h"

@@ -147,7 +147,9 @@ int RunIcs(const QStringList& arguments, const DutyToolEnvironment& env) {
                   "Write a group's duty days as an iCalendar file for a calendar program.\n\n"
                   "Your own days from the days file go in too, where they fit the group's days as tally\n"
                   "counts them: leave, sick and traded-away days leave the duty events and become events\n"
-                  "of their own, extra shifts (worked days, with the reminder) and notes are added.\n\n"
+                  "of their own, extra shifts (worked days, with the reminder) and notes are added, and a\n"
+                  "hold-over keeps its duty day's event and adds its hours as an event of its own (after\n"
+                  "the shift with --shift-start).\n\n"
                   "Reminders are alarms in the file; whether a calendar program keeps them on import is up\n"
                   "to it. By their documentation, Outlook for Windows takes the alarm as the event's\n"
                   "reminder; calcurse marks a shift (--shift-start) with an alarm as important and warns\n"
@@ -225,14 +227,15 @@ std::vector<DutySubcommand> CoreSubcommands() {
 namespace {
 
 // Every command of the tool, for the help; the drawing helper runs "year".
-constexpr std::array<std::pair<const char*, const char*>, 7> CommandSummaries{{
+constexpr std::array<std::pair<const char*, const char*>, 8> CommandSummaries{{
     {"day", "Tell whether a group is on duty on a day (default today)."},
     {"csv", "Write a CSV table of a group's duty, one row a day (default this year)."},
     {"ics", "Write a group's duty days as an iCalendar file (default 2022 to 2100)."},
     {"year", "Draw a printable year of a group's duty as PDF or PNG (default this year)."},
-    {"mark", "Mark a day of your own: leave, sick, traded away, an extra shift or a note."},
+    {"mark", "Mark a day of your own: leave, sick, traded away, held over, an extra shift or a note."},
     {"marks", "List your marks, one line a mark."},
-    {"tally", "Count duty days, marks and days worked for a year or a span (default this year)."},
+    {"tally", "Count duty days, marks and days worked for a year or a span, or per pay period."},
+    {"trades", "Tell who owes whom a shift: one line for each colleague you traded with."},
 }};
 
 int RunTopLevel(const QStringList& arguments, const DutyToolEnvironment& env,
@@ -241,7 +244,7 @@ int RunTopLevel(const QStringList& arguments, const DutyToolEnvironment& env,
     QString description =
         QStringLiteral("The duty rotation of Varnok for Tolmere outside the window.\n\nCommands:\n");
     for (const auto& [name, summary] : CommandSummaries)
-        description += QStringLiteral("  %1  %2\n").arg(QLatin1String(name), -5).arg(QLatin1String(summary));
+        description += QStringLiteral("  %1  %2\n").arg(QLatin1String(name), -6).arg(QLatin1String(summary));
     description += QStringLiteral("\nSee varnok-duty COMMAND --help for the options of each command.");
     parser.setApplicationDescription(description);
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")},

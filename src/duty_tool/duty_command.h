@@ -36,7 +36,7 @@ struct DutySubcommand {
     int (*Run)(const QStringList& arguments, const DutyToolEnvironment& environment);
 };
 
-// day, csv, ics, mark, marks and tally: everything that needs Qt Core only.
+// day, csv, ics, mark, marks, tally and trades: everything that needs Qt Core only.
 std::vector<DutySubcommand> CoreSubcommands();
 
 // Runs the subcommand the arguments name, out of `subcommands`.

@@ -11,10 +11,11 @@ std::filesystem::path Utf8Path(const std::string& text) {
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
-constexpr std::array<std::pair<const char*, MarkKind>, 5> KindArguments{{
+constexpr std::array<std::pair<const char*, MarkKind>, 6> KindArguments{{
     {"leave", MarkKind::Leave},
     {"sick", MarkKind::Sick},
     {"traded-away", MarkKind::TradedAway},
+    {"held-over", MarkKind::HeldOver},
     {"extra-shift", MarkKind::ExtraShift},
     {"note", MarkKind::NoteOnly},
 }};

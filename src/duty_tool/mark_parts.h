@@ -23,6 +23,6 @@ QString OneLineNote(const std::string& note);
 // does not fit the code adds why it is not counted: "Leave (not counted: Leave needs a duty day)".
 QString MarkSummary(const DayMark& mark, char code);
 
-// The kind for the command line: leave, sick, traded-away, extra-shift, note, in any letter case, with
-// blanks or underscores for the hyphen; the kind names ("Traded away") too.
+// The kind for the command line: leave, sick, traded-away, held-over, extra-shift, note, in any letter
+// case, with blanks or underscores for the hyphen; the kind names ("Traded away") too.
 std::optional<MarkKind> MarkKindFromArgument(const QString& text);

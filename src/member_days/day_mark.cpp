@@ -23,7 +23,12 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 bool NeedsDutyDay(MarkKind kind) {
-    return kind == MarkKind::Leave || kind == MarkKind::Sick || kind == MarkKind::TradedAway;
+    return kind == MarkKind::Leave || kind == MarkKind::Sick || kind == MarkKind::TradedAway ||
+           kind == MarkKind::HeldOver;
+}
+
+std::string HoursWords(double hours) {
+    return HoursText(hours) + (hours == 1 ? " hour" : " hours");
 }
 
 // The length of the UTF-8 sequence that starts at text[at], or 0 when none does (an overlong form, a
@@ -74,6 +79,8 @@ std::string_view MarkKindName(MarkKind kind) {
         return "Sick";
     case MarkKind::TradedAway:
         return "Traded away";
+    case MarkKind::HeldOver:
+        return "Held over";
     case MarkKind::ExtraShift:
         return "Extra shift";
     case MarkKind::NoteOnly:
@@ -98,6 +105,8 @@ char MarkKindLetter(MarkKind kind) {
         return 'S';
     case MarkKind::TradedAway:
         return 'T';
+    case MarkKind::HeldOver:
+        return 'H';
     case MarkKind::ExtraShift:
         return 'E';
     case MarkKind::NoteOnly:
@@ -163,10 +172,32 @@ std::string NormalizedNote(std::string_view note) {
     return normalized;
 }
 
-std::string MarkText(const DayMark& mark) {
+bool IsTradeKind(MarkKind kind) {
+    return kind == MarkKind::TradedAway || kind == MarkKind::ExtraShift;
+}
+
+double HoursLimit(MarkKind kind) {
+    switch (kind) {
+    case MarkKind::ExtraShift:
+        return MaxShiftHours;
+    case MarkKind::HeldOver:
+        return MaxHeldOverHours;
+    default:
+        return 0;
+    }
+}
+
+std::string KindWithColleague(const DayMark& mark) {
     std::string text(MarkKindName(mark.Kind));
+    if (!mark.Colleague.empty())
+        text += (mark.Kind == MarkKind::TradedAway ? " to " : " for ") + mark.Colleague;
+    return text;
+}
+
+std::string MarkText(const DayMark& mark) {
+    std::string text = KindWithColleague(mark);
     if (mark.Hours)
-        text += ", " + HoursText(*mark.Hours) + (*mark.Hours == 1 ? " hour" : " hours");
+        text += (mark.Kind == MarkKind::HeldOver ? " " : ", ") + HoursWords(*mark.Hours);
     return text;
 }
 
@@ -191,11 +222,39 @@ std::string MarkProblem(const DayMark& mark) {
         if ((code < 0x20 && c != '\t' && c != '\n') || code == 0x7F)
             return "the note holds a control character";
     }
+    const double limit = HoursLimit(mark.Kind);
     if (mark.Hours) {
-        if (mark.Kind != MarkKind::ExtraShift)
-            return "only an extra shift has hours";
-        if (!AreShiftHours(*mark.Hours))
-            return HoursText(*mark.Hours) + " is not a number of hours above 0 and below 48";
+        if (limit == 0)
+            return "only an extra shift or a hold-over has hours";
+        if (!(AreShiftHours(*mark.Hours) && *mark.Hours < limit))
+            return HoursText(*mark.Hours) + " is not a number of hours above 0 and below " + HoursText(limit);
+    } else if (mark.Kind == MarkKind::HeldOver) {
+        return "a hold-over needs its hours";
+    }
+    if (!mark.Colleague.empty()) {
+        if (!IsTradeKind(mark.Kind))
+            return "only traded away and an extra shift name a colleague";
+        return ColleagueProblem(mark.Colleague);
+    }
+    return {};
+}
+
+std::string ColleagueProblem(std::string_view name) {
+    const std::optional<std::size_t> length = CodePointCount(name);
+    if (!length)
+        return "the name is not UTF-8 text";
+    if (name.find_first_not_of(' ') == std::string_view::npos)
+        return "the name is empty";
+    if (*length > MaxColleagueLength)
+        return "the name has " + std::to_string(*length) + " characters, more than " +
+               std::to_string(MaxColleagueLength);
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto code = static_cast<unsigned char>(name[i]);
+        // U+0080 to U+009F are C2 80 to C2 9F in valid UTF-8.
+        const bool c1 =
+            code == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) <= 0x9F;
+        if (code < 0x20 || code == 0x7F || c1)
+            return "the name holds a control character";
     }
     return {};
 }

@@ -200,6 +200,15 @@ struct OpenComponent {
 
 } // namespace
 
+void ApplyChanges(DayMarks& marks, const DayChanges& changes) {
+    for (const auto& [date, mark] : changes) {
+        if (mark)
+            marks.insert_or_assign(date, *mark);
+        else
+            marks.erase(date);
+    }
+}
+
 DaysDocument::Parsed DaysDocument::FromText(std::string text) {
     Parsed parsed;
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) {

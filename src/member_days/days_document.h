@@ -16,6 +16,9 @@
 // Changes by day: a mark to put on the day, or nothing to clear it.
 using DayChanges = std::map<TDateTime, std::optional<DayMark>>;
 
+// Puts the changes' marks on their days of `marks` and clears the days they clear.
+void ApplyChanges(DayMarks& marks, const DayChanges& changes);
+
 class DaysDocument {
 public:
     // A file that is missing or empty: no marks, and no text until the first change.

@@ -122,6 +122,18 @@ DaysStore::LoadStatus DaysStore::ShowDays(const DayRange& range) {
     return document_.Text().empty() ? LoadStatus::Missing : LoadStatus::Unchanged;
 }
 
+std::optional<DayMarks> DaysStore::EveryMark() {
+    if (!IsReadable())
+        return std::nullopt;
+    if (std::string problem = document_.ReadMarks(MarkableDays); !problem.empty()) {
+        BecomeUnreadable(std::move(problem));
+        return std::nullopt;
+    }
+    DayMarks marks = document_.Marks();
+    ApplyChanges(marks, unwritten_);
+    return marks;
+}
+
 std::string DaysStore::ProblemMessage() const {
     return "the days file " + FileText() + " cannot be read: " + problem_;
 }
@@ -235,10 +247,5 @@ void DaysStore::Show() {
     const DayMarks& read = document_.Marks();
     for (auto mark = read.lower_bound(range_.First); mark != read.end() && mark->first <= range_.Last; ++mark)
         shown_.emplace_hint(shown_.end(), mark->first, mark->second);
-    for (const auto& [date, mark] : unwritten_) {
-        if (mark)
-            shown_.insert_or_assign(date, *mark);
-        else
-            shown_.erase(date);
-    }
+    ApplyChanges(shown_, unwritten_);
 }

@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -108,6 +109,11 @@ public:
 
     // The marks of the days read so far, unwritten changes on top.
     const DayMarks& Marks() const { return shown_; }
+    // Every mark of the file as last read or written, unwritten changes on top, reading those not read
+    // yet (they stay read): for what needs them all, such as the colleagues named before. Nothing
+    // while the file cannot be read, or when such a mark cannot be read (the store then turns
+    // unreadable, as ShowDays does).
+    std::optional<DayMarks> EveryMark();
     // The mark of a day, or nullptr.
     const DayMark* MarkOn(TDateTime date) const;
     bool HasUnwrittenChanges() const { return !unwritten_.empty(); }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <libical/ical.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -102,6 +103,22 @@ std::vector<icalproperty*> HoursProperties(icalcomponent* event) {
     return found;
 }
 
+// The CATEGORIES properties that name a kind, with the kind each names.
+std::vector<std::pair<icalproperty*, MarkKind>> KindCategories(icalcomponent* event) {
+    std::vector<std::pair<icalproperty*, MarkKind>> found;
+    for (icalproperty* property : PropertiesOf(event, ICAL_CATEGORIES_PROPERTY)) {
+        const char* value = icalproperty_get_categories(property);
+        if (const std::optional<MarkKind> kind = MarkKindNamed(value == nullptr ? "" : value))
+            found.emplace_back(property, *kind);
+    }
+    return found;
+}
+
+bool NamesATrade(const std::vector<std::pair<icalproperty*, MarkKind>>& categories) {
+    return std::any_of(categories.begin(), categories.end(),
+                       [](const auto& category) { return IsTradeKind(category.second); });
+}
+
 void RemoveProperties(icalcomponent* event, const std::vector<icalproperty*>& properties) {
     for (icalproperty* property : properties) {
         icalcomponent_remove_property(event, property);
@@ -122,7 +139,7 @@ std::string Summary(const DayMark& mark) {
 }
 
 bool MeansWork(MarkKind kind) {
-    return kind == MarkKind::ExtraShift;
+    return kind == MarkKind::ExtraShift || kind == MarkKind::HeldOver;
 }
 
 std::string EventText(TDateTime date, const DayMark& mark, std::int64_t stampTime,
@@ -135,12 +152,14 @@ std::string EventText(TDateTime date, const DayMark& mark, std::int64_t stampTim
               ICAL_DURATION_PROPERTY, ICAL_SUMMARY_PROPERTY, ICAL_DESCRIPTION_PROPERTY, ICAL_TRANSP_PROPERTY})
             RemoveProperties(event.get(), PropertiesOf(event.get(), kind));
         RemoveProperties(event.get(), HoursProperties(event.get()));
+        const std::vector<std::pair<icalproperty*, MarkKind>> categories = KindCategories(event.get());
+        // A trade's CONTACT is ours; on another kind it is another program's and stays, unless the
+        // mark becomes a trade, whose colleague it would otherwise name.
+        if (NamesATrade(categories) || IsTradeKind(mark.Kind))
+            RemoveProperties(event.get(), PropertiesOf(event.get(), ICAL_CONTACT_PROPERTY));
         std::vector<icalproperty*> kindCategories;
-        for (icalproperty* property : PropertiesOf(event.get(), ICAL_CATEGORIES_PROPERTY)) {
-            const char* value = icalproperty_get_categories(property);
-            if (MarkKindNamed(value == nullptr ? "" : value))
-                kindCategories.push_back(property);
-        }
+        for (const auto& [property, kind] : categories)
+            kindCategories.push_back(property);
         RemoveProperties(event.get(), kindCategories);
     } else {
         event.reset(icalcomponent_new_vevent());
@@ -162,6 +181,8 @@ std::string EventText(TDateTime date, const DayMark& mark, std::int64_t stampTim
     Add(target, icalproperty_new_categories(std::string(MarkKindName(mark.Kind)).c_str()));
     if (!mark.Note.empty())
         Add(target, icalproperty_new_description(mark.Note.c_str()));
+    if (!mark.Colleague.empty())
+        Add(target, icalproperty_new_contact(mark.Colleague.c_str()));
     if (mark.Hours) {
         icalproperty* hours = icalproperty_new_x(HoursText(*mark.Hours).c_str());
         icalproperty_set_x_name(hours, HoursProperty);
@@ -216,21 +237,17 @@ MarkEventRead ReadMarkEvent(std::string_view eventText) {
         return read;
     }
     std::optional<MarkKind> kind;
-    for (icalproperty* property : PropertiesOf(event.get(), ICAL_CATEGORIES_PROPERTY)) {
-        const char* value = icalproperty_get_categories(property);
-        const std::optional<MarkKind> named = MarkKindNamed(value == nullptr ? "" : value);
-        if (!named)
-            continue;
-        if (kind && *kind != *named) {
+    for (const auto& [property, named] : KindCategories(event.get())) {
+        if (kind && *kind != named) {
             read.Problem = "it names two kinds, " + std::string(MarkKindName(*kind)) + " and " +
-                           std::string(MarkKindName(*named));
+                           std::string(MarkKindName(named));
             return read;
         }
         kind = named;
     }
     if (!kind) {
-        read.Problem =
-            "it names no kind: CATEGORIES holds none of Leave, Sick, Traded away, Extra shift, Note";
+        read.Problem = "it names no kind: CATEGORIES holds none of Leave, Sick, Traded away, Held over, "
+                       "Extra shift, Note";
         return read;
     }
     DayMark mark;
@@ -253,17 +270,37 @@ MarkEventRead ReadMarkEvent(std::string_view eventText) {
         read.Problem = std::string("it has two ") + HoursProperty;
         return read;
     }
+    const double limit = HoursLimit(mark.Kind);
     if (!hours.empty()) {
         const char* text = icalproperty_get_x(hours.front());
         mark.Hours = HoursFromText(text == nullptr ? "" : text);
-        if (!mark.Hours) {
+        if (!mark.Hours || (limit > 0 && *mark.Hours >= limit)) {
             read.Problem = std::string("its hours '") + (text == nullptr ? "" : text) +
-                           "' are not a number above 0 and below 48";
+                           "' are not a number above 0 and below " +
+                           HoursText(limit > 0 ? limit : MaxShiftHours);
             return read;
         }
-        if (mark.Kind != MarkKind::ExtraShift) {
-            read.Problem = "only an extra shift has hours";
+        if (limit == 0) {
+            read.Problem = "only an extra shift or a hold-over has hours";
             return read;
+        }
+    } else if (mark.Kind == MarkKind::HeldOver) {
+        read.Problem = std::string("a hold-over needs its hours (") + HoursProperty + ")";
+        return read;
+    }
+    if (IsTradeKind(mark.Kind)) {
+        const std::vector<icalproperty*> contacts = PropertiesOf(event.get(), ICAL_CONTACT_PROPERTY);
+        if (contacts.size() > 1) {
+            read.Problem = "it names two colleagues (CONTACT)";
+            return read;
+        }
+        if (!contacts.empty()) {
+            const char* name = icalproperty_get_contact(contacts.front());
+            mark.Colleague = name == nullptr ? "" : name;
+            if (std::string problem = ColleagueProblem(mark.Colleague); !problem.empty()) {
+                read.Problem = "its colleague (CONTACT): " + problem;
+                return read;
+            }
         }
     }
     read.Mark = std::move(mark);

@@ -1,13 +1,16 @@
 #include "day_dialogs.h"
 
-#include "member_days/day_mark.h"
+#include "colleagues/colleague_name.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,6 +30,37 @@ QLabel* WrappedLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
     return label;
+}
+
+// Hours typed for a mark of `kind`: none for an empty text (when `noneTaken`), the number when it lies
+// in the kind's (0, HoursLimit), else nothing. A decimal comma is as good as a point.
+std::optional<std::optional<double>> TypedHours(QString text, MarkKind kind, bool noneTaken) {
+    text = text.trimmed();
+    if (text.isEmpty()) {
+        if (noneTaken)
+            return std::optional<std::optional<double>>(std::in_place, std::nullopt);
+        return std::nullopt;
+    }
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    const std::optional<double> hours = HoursFromText(text.toStdString());
+    if (!hours || *hours >= HoursLimit(kind))
+        return std::nullopt;
+    return std::optional<std::optional<double>>(std::in_place, *hours);
+}
+
+QLineEdit* HoursEdit(QWidget* parent, std::optional<double> hours, const char* placeholder) {
+    auto* editor = new QLineEdit(parent);
+    editor->setObjectName(QStringLiteral("edHours"));
+    editor->setPlaceholderText(QLatin1String(placeholder));
+    editor->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    if (hours)
+        editor->setText(QString::fromStdString(HoursText(*hours)));
+    return editor;
+}
+
+QString Sentence(const std::string& text) {
+    const QString sentence = QString::fromStdString(text);
+    return sentence.left(1).toUpper() + sentence.mid(1);
 }
 
 } // namespace
@@ -70,7 +104,7 @@ void TNoteDialog::TextChanged() {
     count_->setText(problem.isEmpty() ? QStringLiteral("%1 of %2 characters; Shift+Enter starts a new line")
                                             .arg(length.value_or(0))
                                             .arg(MaxNoteLength)
-                                      : problem.left(1).toUpper() + problem.mid(1));
+                                      : Sentence(problem.toStdString()));
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(problem.isEmpty());
 }
 
@@ -87,43 +121,111 @@ bool TNoteDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-THoursDialog::THoursDialog(QWidget* parent, const QString& day, std::optional<double> hours)
-    : QDialog(parent) {
-    setWindowTitle(WindowTitleOf(QStringLiteral("Extra shift")));
+TTradeDialog::TTradeDialog(QWidget* parent, MarkKind kind, const QString& day, const TTradeAnswer& start,
+                           const QStringList& names)
+    : QDialog(parent), names_(names) {
+    const bool extraShift = kind == MarkKind::ExtraShift;
+    setWindowTitle(WindowTitleOf(QString::fromStdString(std::string(MarkKindName(kind)))));
     auto* layout = new QVBoxLayout(this);
-    QLabel* prompt = WrappedLabel(QStringLiteral("&Hours of the extra shift on %1:").arg(day), this);
-    editor_ = new QLineEdit(this);
-    editor_->setObjectName(QStringLiteral("edHours"));
-    editor_->setPlaceholderText(QStringLiteral("none"));
-    editor_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    if (hours)
-        editor_->setText(QString::fromStdString(HoursText(*hours)));
+    const QString question = extraShift ? QStringLiteral("&Colleague you work the extra shift on %1 for:")
+                                        : QStringLiteral("&Colleague who works your duty day on %1:");
+    QLabel* prompt = WrappedLabel(question.arg(day), this);
+    colleague_ = new QLineEdit(start.Colleague, this);
+    colleague_->setObjectName(QStringLiteral("edColleague"));
+    colleague_->setPlaceholderText(extraShift ? QStringLiteral("none: overtime") : QStringLiteral("none"));
+    colleague_->selectAll();
+    prompt->setBuddy(colleague_);
+    layout->addWidget(prompt);
+    layout->addWidget(colleague_);
+    if (extraShift) {
+        QLabel* hoursPrompt = WrappedLabel(QStringLiteral("&Hours of the extra shift:"), this);
+        hours_ = HoursEdit(this, start.Hours, "none");
+        hoursPrompt->setBuddy(hours_);
+        layout->addWidget(hoursPrompt);
+        layout->addWidget(hours_);
+        connect(hours_, &QLineEdit::textChanged, this, &TTradeDialog::TextChanged);
+    }
+    problem_ = WrappedLabel(QString(), this);
+    problem_->setObjectName(QStringLiteral("lblProblem"));
+    buttons_ = OkCancel(this);
+    layout->addWidget(problem_);
+    layout->addWidget(buttons_);
+
+    // The list is filtered here, by the rule colleagues are compared by; the completer only shows it.
+    offered_ = new QStringListModel(this);
+    completer_ = new QCompleter(offered_, this);
+    completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    completer_->setWidget(colleague_);
+    connect(completer_, qOverload<const QString&>(&QCompleter::activated), colleague_, &QLineEdit::setText);
+    connect(colleague_, &QLineEdit::textEdited, this, &TTradeDialog::ColleagueEdited);
+    connect(colleague_, &QLineEdit::textChanged, this, &TTradeDialog::TextChanged);
+    TextChanged();
+    resize(320, sizeHint().height());
+}
+
+void TTradeDialog::ColleagueEdited(const QString& text) {
+    const QStringList offered =
+        text.trimmed().isEmpty() ? QStringList() : ColleagueNamesMatching(names_, text);
+    offered_->setStringList(offered);
+    if (offered.isEmpty())
+        completer_->popup()->hide();
+    else
+        completer_->complete();
+}
+
+std::optional<TTradeAnswer> TTradeDialog::Answer() const {
+    TTradeAnswer answer{TypedColleagueName(colleague_->text()), std::nullopt};
+    if (!answer.Colleague.isEmpty() && !ColleagueProblem(answer.Colleague.toStdString()).empty())
+        return std::nullopt;
+    if (hours_ != nullptr) {
+        const std::optional<std::optional<double>> hours =
+            TypedHours(hours_->text(), MarkKind::ExtraShift, true);
+        if (!hours)
+            return std::nullopt;
+        answer.Hours = *hours;
+    }
+    return answer;
+}
+
+void TTradeDialog::TextChanged() {
+    const QString name = TypedColleagueName(colleague_->text());
+    const std::string problem = name.isEmpty() ? std::string() : ColleagueProblem(name.toStdString());
+    if (!problem.empty())
+        problem_->setText(Sentence(problem));
+    else if (hours_ != nullptr && !TypedHours(hours_->text(), MarkKind::ExtraShift, true))
+        problem_->setText(QStringLiteral("The hours are a number above 0 and below 48, or empty for none"));
+    else if (!names_.isEmpty())
+        problem_->setText(QStringLiteral("Names you used before are offered as you type"));
+    else
+        problem_->setText(QStringLiteral("Up to 80 characters"));
+    buttons_->button(QDialogButtonBox::Ok)->setEnabled(Answer().has_value());
+}
+
+THeldOverDialog::THeldOverDialog(QWidget* parent, const QString& day, std::optional<double> hours)
+    : QDialog(parent) {
+    setWindowTitle(WindowTitleOf(QStringLiteral("Held over")));
+    auto* layout = new QVBoxLayout(this);
+    QLabel* prompt =
+        WrappedLabel(QStringLiteral("&Hours held past the end of the shift on %1:").arg(day), this);
+    editor_ = HoursEdit(this, hours, "");
     editor_->selectAll();
     prompt->setBuddy(editor_);
     buttons_ = OkCancel(this);
     layout->addWidget(prompt);
     layout->addWidget(editor_);
-    layout->addWidget(
-        WrappedLabel(QStringLiteral("A number above 0 and below 48, or empty for none."), this));
+    layout->addWidget(WrappedLabel(QStringLiteral("A number above 0 and below 24."), this));
     layout->addWidget(buttons_);
-    connect(editor_, &QLineEdit::textChanged, this, &THoursDialog::TextChanged);
-    TextChanged();
+    const auto textChanged = [this] {
+        buttons_->button(QDialogButtonBox::Ok)->setEnabled(Hours().has_value());
+    };
+    connect(editor_, &QLineEdit::textChanged, this, textChanged);
+    textChanged();
     resize(300, sizeHint().height());
 }
 
-std::optional<std::optional<double>> THoursDialog::Hours() const {
-    QString text = editor_->text().trimmed();
-    if (text.isEmpty())
-        return std::optional<std::optional<double>>(std::in_place, std::nullopt);
-    // A decimal comma is as good as a point.
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (const std::optional<double> hours = HoursFromText(text.toStdString()))
-        return std::optional<std::optional<double>>(std::in_place, *hours);
-    return std::nullopt;
-}
-
-void THoursDialog::TextChanged() {
-    buttons_->button(QDialogButtonBox::Ok)->setEnabled(Hours().has_value());
+std::optional<double> THeldOverDialog::Hours() const {
+    const std::optional<std::optional<double>> hours = TypedHours(editor_->text(), MarkKind::HeldOver, false);
+    return hours ? *hours : std::nullopt;
 }
 
 TDayQuestions DayDialogs() {
@@ -135,9 +237,16 @@ TDayQuestions DayDialogs() {
             return std::nullopt;
         return dialog.Note();
     };
-    questions.AskHours = [](QWidget* parent, const QString& day,
-                            std::optional<double> hours) -> std::optional<std::optional<double>> {
-        THoursDialog dialog(parent, day, hours);
+    questions.AskTrade = [](QWidget* parent, MarkKind kind, const QString& day, const TTradeAnswer& start,
+                            const QStringList& names) -> std::optional<TTradeAnswer> {
+        TTradeDialog dialog(parent, kind, day, start, names);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.Answer();
+    };
+    questions.AskHeldOver = [](QWidget* parent, const QString& day,
+                               std::optional<double> hours) -> std::optional<double> {
+        THeldOverDialog dialog(parent, day, hours);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.Hours();

@@ -96,7 +96,8 @@ public:
 
     // The store of the member's days; null until the create handler has located the settings file.
     const DaysStore* Days() const { return days_.get(); }
-    // The questions the day menu asks (a note, an extra shift's hours); dialogs unless replaced.
+    // The questions the day menu asks (a note, a trade's colleague and hours, a hold-over's hours);
+    // dialogs unless replaced.
     void SetDayQuestions(TDayQuestions questions) { dayQuestions_ = std::move(questions); }
 
     // Tab control and its pages, in tab order.
@@ -184,6 +185,7 @@ public:
     QAction* miLeave = nullptr;
     QAction* miSick = nullptr;
     QAction* miTradedAway = nullptr;
+    QAction* miHeldOver = nullptr;
     QAction* miExtraShift = nullptr;
     QAction* miNote = nullptr;
     QAction* miClear = nullptr;

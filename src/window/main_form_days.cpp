@@ -5,6 +5,7 @@
 // read from the text already in memory as the grid is first shown, so no navigation touches the file.
 
 #include "calendar/mark_sign.h"
+#include "colleagues/colleague_name.h"
 #include "controls/day_sign.h"
 #include "controls/dock_layout.h"
 #include "controls/tag.h"
@@ -256,7 +257,8 @@ void TMainForm::EnsureDayMenu() {
     } kinds[] = {
         {miLeave, "miLeave", QStringLiteral("&Leave"), MarkKind::Leave},
         {miSick, "miSick", QStringLiteral("&Sick"), MarkKind::Sick},
-        {miTradedAway, "miTradedAway", QStringLiteral("&Traded away"), MarkKind::TradedAway},
+        {miTradedAway, "miTradedAway", QStringLiteral("&Traded away…"), MarkKind::TradedAway},
+        {miHeldOver, "miHeldOver", QStringLiteral("&Held over…"), MarkKind::HeldOver},
         {miExtraShift, "miExtraShift", QStringLiteral("&Extra shift…"), MarkKind::ExtraShift},
     };
     // One kind a day: the kinds show as choices of one, none chosen on a day without a mark.
@@ -295,7 +297,7 @@ void TMainForm::PrepareDayMenu() {
     }
     miMarkingOff->setVisible(!readable || !markable);
     const bool marking = readable && markable;
-    for (QAction* action : {miLeave, miSick, miTradedAway, miExtraShift}) {
+    for (QAction* action : {miLeave, miSick, miTradedAway, miHeldOver, miExtraShift}) {
         const auto kind = static_cast<MarkKind>(*TagOf(action));
         action->setVisible(marking && MarkFits(kind, code));
         action->setChecked(mark != nullptr && mark->Kind == kind);
@@ -314,18 +316,30 @@ void TMainForm::miKindClick() {
     const TDateTime date = menuDate_;
     const DayMark* shown = MarkOnDay(date);
     const std::optional<DayMark> old = shown ? std::optional<DayMark>(*shown) : std::nullopt;
+    const QString day = state_.AppFormatSettings.Locale.toString(QDateOf(date), QLocale::LongFormat);
     // A new kind keeps the day's note.
     DayMark mark{kind, old ? old->Note : std::string(), std::nullopt};
-    if (kind == MarkKind::ExtraShift) {
-        const std::optional<double> start =
-            old && old->Kind == MarkKind::ExtraShift ? old->Hours : lastShiftHours_;
-        const std::optional<std::optional<double>> hours = dayQuestions_.AskHours(
-            this, state_.AppFormatSettings.Locale.toString(QDateOf(date), QLocale::LongFormat), start);
+    if (IsTradeKind(kind)) {
+        // The day's colleague and hours come first; a new extra shift starts from the last hours.
+        TTradeAnswer start{old && IsTradeKind(old->Kind) ? QString::fromStdString(old->Colleague) : QString(),
+                           std::nullopt};
+        if (kind == MarkKind::ExtraShift)
+            start.Hours = old && old->Kind == MarkKind::ExtraShift ? old->Hours : lastShiftHours_;
+        const std::optional<DayMarks> every = days_->EveryMark();
+        const std::optional<TTradeAnswer> answer =
+            dayQuestions_.AskTrade(this, kind, day, start, every ? ColleagueNames(*every) : QStringList());
+        if (!answer)
+            return;
+        mark.Colleague = TypedColleagueName(answer->Colleague).toStdString();
+        mark.Hours = answer->Hours;
+        if (answer->Hours)
+            lastShiftHours_ = answer->Hours;
+    } else if (kind == MarkKind::HeldOver) {
+        const std::optional<double> hours = dayQuestions_.AskHeldOver(
+            this, day, old && old->Kind == MarkKind::HeldOver ? old->Hours : std::nullopt);
         if (!hours)
             return;
-        mark.Hours = *hours;
-        if (*hours)
-            lastShiftHours_ = *hours;
+        mark.Hours = hours;
     }
     ApplyDayChange(days_->SetMark(date, mark, DutyCodeOf(state_, date)));
 }

@@ -488,10 +488,15 @@ protected:
                  {request_.To, Leave}}; // and its last
         for (const auto& [date, summary] : away_)
             put(date, DutyOn, {KindOf(summary), date == request_.From ? "summer\nback on the 9th" : "", {}});
+        const TDateTime tradedToDana = FirstWithCode(schedule_, DateSerial(2027, 8, 1), DutyOn);
+        away_[tradedToDana] = TradedToDana;
+        put(tradedToDana, DutyOn, {MarkKind::TradedAway, "", {}, "Dana Smith"});
         offDay_ = FirstWithCode(schedule_, DateSerial(2027, 3, 1), DutyOff);
         rdo_ = FirstWithCode(schedule_, DateSerial(2027, 7, 1), DutyRdo);
         laterOffDay_ = FirstWithCode(schedule_, DateSerial(2028, 2, 1), DutyOff);
-        put(offDay_, DutyOff, {MarkKind::ExtraShift, "for Dana", 12});
+        put(offDay_, DutyOff, {MarkKind::ExtraShift, "for Dana", 12, "Dana Smith"});
+        heldOver_ = FirstWithCode(schedule_, DateSerial(2027, 4, 15), DutyOn);
+        put(heldOver_, DutyOn, {MarkKind::HeldOver, "late call", 3.5});
         put(rdo_, DutyRdo, {MarkKind::ExtraShift, "", std::nullopt});
         put(laterOffDay_, DutyOff, {MarkKind::ExtraShift, "", 7.5});
         noteOnDuty_ = FirstWithCode(schedule_, DateSerial(2027, 4, 1), DutyOn);
@@ -500,10 +505,12 @@ protected:
         put(noteOnRdo_, DutyRdo, {MarkKind::NoteOnly, "", {}});
         misfits_ = {FirstWithCode(schedule_, DateSerial(2027, 6, 1), DutyOff),
                     FirstWithCode(schedule_, DateSerial(2027, 10, 1), DutyRdo),
-                    FirstWithCode(schedule_, DateSerial(2027, 11, 1), DutyOn)};
+                    FirstWithCode(schedule_, DateSerial(2027, 11, 1), DutyOn),
+                    FirstWithCode(schedule_, DateSerial(2027, 12, 1), DutyOff)};
         put(misfits_[0], DutyOff, {MarkKind::Leave, "", {}});
         put(misfits_[1], DutyRdo, {MarkKind::Sick, "", {}});
         put(misfits_[2], DutyOn, {MarkKind::ExtraShift, "double?", 12});
+        put(misfits_[3], DutyOff, {MarkKind::HeldOver, "", 2});
         outside_ = {FirstWithCode(schedule_, request_.From - 20, DutyOn),
                     FirstWithCode(schedule_, request_.To + 1, DutyOn)};
         EXPECT_LT(outside_[0], request_.From);
@@ -514,6 +521,7 @@ protected:
     static constexpr const char* Leave = "Leave \u2013 Group 3";
     static constexpr const char* Sick = "Sick \u2013 Group 3";
     static constexpr const char* Traded = "Traded away \u2013 Group 3";
+    static constexpr const char* TradedToDana = "Traded away to Dana Smith \u2013 Group 3";
     static MarkKind KindOf(const std::string& summary) {
         return summary == Leave ? MarkKind::Leave : summary == Sick ? MarkKind::Sick : MarkKind::TradedAway;
     }
@@ -533,7 +541,7 @@ protected:
         std::set<std::string> uids;
         for (const auto& [date, summary] : away_)
             uids.insert(MarkUidOf(date));
-        for (const TDateTime date : {offDay_, rdo_, laterOffDay_, noteOnDuty_, noteOnRdo_})
+        for (const TDateTime date : {offDay_, rdo_, laterOffDay_, noteOnDuty_, noteOnRdo_, heldOver_})
             uids.insert(MarkUidOf(date));
         return uids;
     }
@@ -547,16 +555,21 @@ protected:
     TDateTime laterOffDay_ = 0;
     TDateTime noteOnDuty_ = 0;
     TDateTime noteOnRdo_ = 0;
+    TDateTime heldOver_ = 0;
     std::vector<TDateTime> misfits_;
     std::vector<TDateTime> outside_;
 };
 
+// A hold-over keeps its duty day's event: no duty day is lost or doubled, and its hours are an event of
+// their own, after the shift when there are shift times.
 TEST_P(DutyCalendarMarksTest, AwayDaysLeaveTheDutyEventsExtraShiftsAreWorkedOnceNotesStay) {
-    const ReadCalendar read = Read(DutyCalendar(request_));
+    const std::string calendar = DutyCalendar(request_);
+    const ReadCalendar read = Read(calendar);
     const std::string duty = "On duty \u2013 Group 3";
     const std::string rdo = "Regular day off \u2013 Group 3";
     const std::string extra = "Extra shift \u2013 Group 3";
-    const std::string extra12 = extra + " (12 h)";
+    const std::string extra12 = "Extra shift for Dana Smith \u2013 Group 3 (12 h)";
+    const std::string held = "Held over \u2013 Group 3 (3.5 h)";
     const std::string extra7 = extra + " (7.5 h)";
     EXPECT_EQ(DaysOf(read, duty), ExpectedDays(request_.From, request_.To, [&](TDateTime date) {
                   return DutyCodeOf(schedule_, date) == DutyOn && !away_.contains(date);
@@ -578,7 +591,9 @@ TEST_P(DutyCalendarMarksTest, AwayDaysLeaveTheDutyEventsExtraShiftsAreWorkedOnce
                   return (DutyCodeOf(schedule_, date) == DutyOn && !away_.contains(date)) ||
                          date == offDay_ || date == rdo_ || date == laterOffDay_;
               }));
-    for (const char* summary : {Leave, Sick, Traded}) {
+    EXPECT_EQ(DaysOf(read, held), (DayCount{{heldOver_ + (request_.Shift ? 1 : 0), 1}}))
+        << "after a shift of 24 hours from 7:00, the next day at 7:00";
+    for (const char* summary : {Leave, Sick, Traded, TradedToDana}) {
         DayCount days;
         for (const auto& [date, title] : away_) {
             if (title == summary)
@@ -588,7 +603,7 @@ TEST_P(DutyCalendarMarksTest, AwayDaysLeaveTheDutyEventsExtraShiftsAreWorkedOnce
     }
     EXPECT_EQ(DaysOf(read, "Note: court, room 3; bring \\ files"), (DayCount{{noteOnDuty_, 1}}));
     EXPECT_EQ(DaysOf(read, "Note"), (DayCount{{noteOnRdo_, 1}}));
-    EXPECT_EQ(read.DaysBySummary.size(), 11u) << "no other titles: nothing of the misfits";
+    EXPECT_EQ(read.DaysBySummary.size(), 13u) << "no other titles: nothing of the misfits";
 
     // One event a fitting mark, with its kind and note; no mark outside the range or off its day.
     std::set<std::string> markUids;
@@ -603,6 +618,14 @@ TEST_P(DutyCalendarMarksTest, AwayDaysLeaveTheDutyEventsExtraShiftsAreWorkedOnce
               (std::pair<std::string, std::string>{"Leave", "summer\nback on the 9th"}));
     EXPECT_EQ(texts(run_), (std::pair<std::string, std::string>{"Traded away", ""}));
     EXPECT_EQ(texts(offDay_), (std::pair<std::string, std::string>{"Extra shift", "for Dana"}));
+    EXPECT_EQ(texts(heldOver_), (std::pair<std::string, std::string>{"Held over", "late call"}));
+    // The colleague is the CONTACT of the two trades' events, and of nothing else.
+    std::size_t contacts = 0;
+    for (std::size_t at = 0; (at = calendar.find("\r\nCONTACT:Dana Smith\r\n", at)) != std::string::npos;
+         ++at)
+        ++contacts;
+    EXPECT_EQ(contacts, 2u);
+    EXPECT_EQ(calendar.find("CONTACT"), calendar.find("\r\nCONTACT:Dana Smith\r\n") + 2);
     EXPECT_EQ(texts(noteOnDuty_),
               (std::pair<std::string, std::string>{"Note", "court, room 3; bring \\ files\nat 9"}));
 
@@ -613,15 +636,19 @@ TEST_P(DutyCalendarMarksTest, AwayDaysLeaveTheDutyEventsExtraShiftsAreWorkedOnce
         alarms.front().Description = summary;
         ExpectAlarms(read, summary, alarms);
     }
-    for (const std::string summary : {Leave, Sick, Traded, "Note"})
+    for (const std::string& summary : {std::string(Leave), std::string(Sick), std::string(Traded),
+                                       std::string(TradedToDana), std::string("Note"), held})
         ExpectAlarms(read, summary, {});
     if (request_.Shift) {
         // As tally counts an extra shift: its own hours, or a shift's.
         EXPECT_EQ(read.TimesBySummary.at(extra12), (std::pair{7 * 60, 12 * 60}));
         EXPECT_EQ(read.TimesBySummary.at(extra7), (std::pair{7 * 60, 7 * 60 + 30}));
         EXPECT_EQ(read.TimesBySummary.at(extra), (std::pair{7 * 60, 24 * 60}));
+        EXPECT_EQ(read.TimesBySummary.at(held), (std::pair{7 * 60, 3 * 60 + 30}));
+    } else {
+        EXPECT_FALSE(read.TimesBySummary.contains(held)) << "all day";
     }
-    for (const char* summary : {Leave, Sick, Traded, "Note"})
+    for (const char* summary : {Leave, Sick, Traded, TradedToDana, "Note"})
         EXPECT_FALSE(read.TimesBySummary.contains(summary)) << summary << " is all day";
 }
 

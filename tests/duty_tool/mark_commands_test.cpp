@@ -1,5 +1,5 @@
-// mark, marks, tally and the marks in day and csv, run in process against a days file in a temporary
-// settings folder.
+// mark, marks, tally, trades and the marks in day and csv, run in process against a days file in a
+// temporary settings folder.
 
 #include "duty_tool/duty_command.h"
 
@@ -55,12 +55,19 @@ TEST_F(MarkCommandsTest, MarkedDaysShowInMarksDayAndCsv) {
         << err_.str();
     ASSERT_EQ(Run({"mark", "2021-12-31", "Note", "--note", "back\\slash"}), 0) << err_.str();
     ASSERT_EQ(Run({"mark", "2027-01-17", "TRADED_AWAY", "-a", "5"}), 0) << err_.str();
+    ASSERT_EQ(Run({"mark", "2027-01-14", "held-over", "--hours", "3"}), 0) << err_.str();
+    ASSERT_EQ(Run({"mark", "2027-01-20", "traded-away", "--with", " Dana  Smith "}), 0) << err_.str();
+    ASSERT_EQ(Run({"mark", "2027-01-22", "extra-shift", "--with", "Søren Ødegård", "--hours", "24"}), 0)
+        << err_.str();
 
     ASSERT_EQ(Run({"marks"}), 0) << err_.str();
     EXPECT_EQ(out_.str(), "2021-12-31 Note: back\\\\slash\n"
+                          "2027-01-14 Held over 3 hours\n"
                           "2027-01-15 Leave: court, room 3\n"
                           "2027-01-16 Extra shift, 12 hours: for Dana\\nnight\n"
-                          "2027-01-17 Traded away (not counted: Traded away needs a duty day)\n");
+                          "2027-01-17 Traded away (not counted: Traded away needs a duty day)\n"
+                          "2027-01-20 Traded away to Dana  Smith\n"
+                          "2027-01-22 Extra shift for Søren Ødegård, 24 hours\n");
     ASSERT_EQ(Run({"marks", "--from", "2027-01-16", "--to", "2027-01-16"}), 0) << err_.str();
     EXPECT_EQ(out_.str(), "2027-01-16 Extra shift, 12 hours: for Dana\\nnight\n");
 
@@ -73,12 +80,22 @@ TEST_F(MarkCommandsTest, MarkedDaysShowInMarksDayAndCsv) {
     ASSERT_EQ(Run({"day", "2027-01-18"}), 0) << err_.str();
     EXPECT_EQ(out_.str(), "Monday, January 18, 2027: Group 3 regular day off\n");
 
-    ASSERT_EQ(Run({"csv", "--from", "2027-01-15", "--to", "2027-01-16"}), 0) << err_.str();
+    ASSERT_EQ(Run({"day", "2027-01-14"}), 0) << err_.str();
+    EXPECT_EQ(out_.str(), "Thursday, January 14, 2027: Group 3 on duty; Held over 3 hours\n");
+    ASSERT_EQ(Run({"day", "2027-01-22"}), 0) << err_.str();
+    EXPECT_EQ(out_.str(),
+              "Friday, January 22, 2027: Group 3 off duty; Extra shift for Søren Ødegård, 24 hours\n");
+
+    ASSERT_EQ(Run({"csv", "--from", "2027-01-14", "--to", "2027-01-16"}), 0) << err_.str();
     EXPECT_EQ(out_.str(),
               "date,weekday,assignment,duty,payday,mark,note\r\n"
+              "2027-01-14,Thursday,Group 3,on duty,no,Held over 3 hours,\r\n"
               "2027-01-15,Friday,Group 3,on duty,yes,Leave,\"court, room 3\"\r\n"
               "2027-01-16,Saturday,Group 3,regular day off,no,\"Extra shift, 12 hours\",\"for Dana\n"
               "night\"\r\n");
+    ASSERT_EQ(Run({"csv", "--from", "2027-01-20", "--to", "2027-01-20"}), 0) << err_.str();
+    EXPECT_EQ(out_.str(), "date,weekday,assignment,duty,payday,mark,note\r\n"
+                          "2027-01-20,Wednesday,Group 3,on duty,no,Traded away to Dana  Smith,\r\n");
 
     ASSERT_EQ(Run({"mark", "today", "--clear"}), 0) << err_.str();
     ASSERT_EQ(Run({"marks", "--from", "today", "--to", "today"}), 0) << err_.str();
@@ -92,6 +109,7 @@ TEST_F(MarkCommandsTest, TallyCountsTheYearInDaysOrHours) {
           QStringList{"2027-01-11", "traded-away"},
           QStringList{"2027-01-18", "extra-shift", "--hours", "7.5"},
           QStringList{"2027-01-19", "extra-shift"}, QStringList{"2027-01-22", "note"},
+          QStringList{"2027-01-20", "held-over", "--hours", "2.5"},
           QStringList{"2027-01-17", "leave", "-a", "5"}, QStringList{"2028-01-01", "leave", "-a", "1"}})
         ASSERT_EQ(Run(QStringList{"mark"} + mark), 0) << err_.str();
 
@@ -101,6 +119,7 @@ TEST_F(MarkCommandsTest, TallyCountsTheYearInDaysOrHours) {
                           "Leave: 1 day\n"
                           "Sick: 1 day\n"
                           "Traded away: 1 day\n"
+                          "Held over: 1 day, 2.5 hours\n"
                           "Extra shifts: 2 days\n"
                           "Notes: 1\n"
                           "Worked: 155 days\n"
@@ -111,9 +130,10 @@ TEST_F(MarkCommandsTest, TallyCountsTheYearInDaysOrHours) {
                           "Leave: 1 day, 24 hours\n"
                           "Sick: 1 day, 24 hours\n"
                           "Traded away: 1 day, 24 hours\n"
+                          "Held over: 1 day, 2.5 hours\n"
                           "Extra shifts: 2 days, 31.5 hours\n"
                           "Notes: 1\n"
-                          "Worked: 155 days, 3703.5 hours\n"
+                          "Worked: 155 days, 3706 hours\n"
                           "Left out: 1 mark that no longer fits its day\n");
     ASSERT_EQ(Run({"tally", "--from", "2027-01-16", "--to", "2028-01-31", "-a", "1"}), 0) << err_.str();
     EXPECT_EQ(out_.str(), "Group 1, 2027-01-16 to 2028-01-31\n"
@@ -121,10 +141,85 @@ TEST_F(MarkCommandsTest, TallyCountsTheYearInDaysOrHours) {
                           "Leave: 1 day\n"
                           "Sick: 0 days\n"
                           "Traded away: 0 days\n"
+                          "Held over: 0 days, 0 hours\n"
                           "Extra shifts: 0 days\n"
                           "Notes: 1\n"
                           "Worked: 164 days\n"
-                          "Left out: 3 marks that no longer fit their days\n");
+                          "Left out: 4 marks that no longer fit their days\n");
+}
+
+// One row a payday; each period the 14 days that end --lag days before it (6: the Saturday before).
+// The marks lie on the last day of a period and the first of the next; the first payday's period
+// begins before the span, and its marks count.
+TEST_F(MarkCommandsTest, TallyByPaydayGivesEachPayPeriod) {
+    SaveAssignment("Group 3");
+    for (const QStringList& mark :
+         {QStringList{"2026-12-28", "leave"}, QStringList{"2027-01-09", "extra-shift", "--hours", "12"},
+          QStringList{"2027-01-10", "held-over", "--hours", "0.1"},
+          QStringList{"2027-01-11", "held-over", "--hours", "0.2"}, QStringList{"2027-01-14", "sick"},
+          QStringList{"2027-01-23", "extra-shift", "--with", "Dana"},
+          QStringList{"2027-01-24", "traded-away", "--with", "Dana"}})
+        ASSERT_EQ(Run(QStringList{"mark"} + mark), 0) << err_.str();
+
+    ASSERT_EQ(
+        Run({"tally", "--by-payday", "--from", "2027-01-15", "--to", "2027-02-12", "--shift-hours", "24"}), 0)
+        << err_.str();
+    EXPECT_EQ(out_.str(),
+              "Group 3, paydays 2027-01-15 to 2027-02-12, each period the 14 days that end 6 days before "
+              "it, shifts of 24 hours\n"
+              "Payday      Period                    Duty  Leave  Sick  Traded  Extra  Worked  Held over (h) "
+              " Hours\n"
+              "2027-01-15  2026-12-27 to 2027-01-09     6      1     0       0      1       6              0 "
+              "   132\n"
+              "2027-01-29  2027-01-10 to 2027-01-23     6      0     1       0      1       6            0.3 "
+              " 144.3\n"
+              "2027-02-12  2027-01-24 to 2027-02-06     6      0     0       1      0       5              0 "
+              "   120\n"
+              "Left out: 0 marks that no longer fit their days\n");
+    ASSERT_EQ(Run({"tally", "--by-payday", "--csv", "--from", "2027-01-15", "--to", "2027-02-12"}), 0)
+        << err_.str();
+    EXPECT_EQ(out_.str(),
+              "payday,period_start,period_end,scheduled,leave,sick,traded_away,extra_shifts,worked,"
+              "held_over_hours,hours\r\n"
+              "2027-01-15,2026-12-27,2027-01-09,6,1,0,0,1,6,0,\r\n"
+              "2027-01-29,2027-01-10,2027-01-23,6,0,1,0,1,6,0.3,\r\n"
+              "2027-02-12,2027-01-24,2027-02-06,6,0,0,1,0,5,0,\r\n");
+    // Periods that end on the payday itself take the marks of the days after the Saturday.
+    ASSERT_EQ(Run({"tally", "--by-payday", "--csv", "--lag", "0", "--from", "2027-01-15", "--to",
+                   "2027-01-29", "--shift-hours", "12"}),
+              0)
+        << err_.str();
+    EXPECT_EQ(out_.str(),
+              "payday,period_start,period_end,scheduled,leave,sick,traded_away,extra_shifts,worked,"
+              "held_over_hours,hours\r\n"
+              "2027-01-15,2027-01-02,2027-01-15,8,0,1,0,1,8,0.3,96.3\r\n"
+              "2027-01-29,2027-01-16,2027-01-29,6,0,0,1,1,6,0,72\r\n");
+}
+
+// Who owes whom: one line a colleague, by name, the name as first typed; the dates traded away and
+// worked for them, hours beside a date that has them. Overtime is nobody's trade.
+TEST_F(MarkCommandsTest, TradesTellWhoOwesWhom) {
+    SaveAssignment("Group 3");
+    ASSERT_EQ(Run({"trades"}), 0) << err_.str();
+    EXPECT_EQ(out_.str(), "");
+    for (const QStringList& mark :
+         {QStringList{"2027-01-10", "traded-away", "--with", "dana SMITH"},
+          QStringList{"2027-01-12", "extra-shift", "--with", "Dana  Smith", "--hours", "12"},
+          QStringList{"2027-01-14", "traded-away", "--with", "Kim Lee"},
+          QStringList{"2027-01-15", "traded-away", "--with", "KIM LEE"},
+          QStringList{"2027-01-16", "extra-shift", "--with", "Alex", "--hours", "1"},
+          QStringList{"2027-01-17", "extra-shift"},
+          QStringList{"2027-02-08", "extra-shift", "--with", "kim lee"}})
+        ASSERT_EQ(Run(QStringList{"mark"} + mark), 0) << err_.str();
+    ASSERT_EQ(Run({"trades"}), 0) << err_.str();
+    EXPECT_EQ(out_.str(), "Alex: owes you 1 shift; worked for them 2027-01-16 (1 hour)\n"
+                          "dana SMITH: even; traded away 2027-01-10; worked for them 2027-01-12 (12 hours)\n"
+                          "Kim Lee: you owe 1 shift; traded away 2027-01-14, 2027-01-15; worked for them "
+                          "2027-02-08\n");
+    ASSERT_EQ(Run({"trades", "--from", "2027-01-11", "--to", "2027-01-31"}), 0) << err_.str();
+    EXPECT_EQ(out_.str(), "Alex: owes you 1 shift; worked for them 2027-01-16 (1 hour)\n"
+                          "Dana  Smith: owes you 1 shift; worked for them 2027-01-12 (12 hours)\n"
+                          "Kim Lee: you owe 2 shifts; traded away 2027-01-14, 2027-01-15\n");
 }
 
 // Under TFD, or without a saved assignment, only notes fit: the department has no rotation.

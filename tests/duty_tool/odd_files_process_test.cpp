@@ -104,7 +104,7 @@ TEST(OddValues, MarkRefusesWhereverMarksRefusesAndTheBadMarkCanBeCleared) {
         const char* Problem;
     } rows[] = {
         {"CATEGORIES:Vacation\r\n",
-         "it names no kind: CATEGORIES holds none of Leave, Sick, Traded away, Extra shift, Note"},
+         "it names no kind: CATEGORIES holds none of Leave, Sick, Traded away, Held over, Extra shift, Note"},
         {"CATEGORIES:Note\r\nDESCRIPTION:caf\xE9\r\n", "its note is not UTF-8 text"},
         {"CATEGORIES:Extra shift\r\nX-VARNOK-HOURS:NaN\r\n",
          "its hours 'NaN' are not a number above 0 and below 48"},

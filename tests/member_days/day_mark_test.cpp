@@ -27,22 +27,23 @@ constexpr const char* OnlyNotes = "only a note fits a day without a schedule";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, KindOnCodeTest,
-    testing::Values(KindOnCode{MarkKind::Leave, 'L', ""}, KindOnCode{MarkKind::Sick, 'L', ""},
-                    KindOnCode{MarkKind::TradedAway, 'L', ""},
-                    KindOnCode{MarkKind::ExtraShift, 'L', "an extra shift needs a day off"},
-                    KindOnCode{MarkKind::NoteOnly, 'L', ""},
-                    KindOnCode{MarkKind::Leave, 'K', "Leave needs a duty day"},
-                    KindOnCode{MarkKind::Sick, 'K', "Sick needs a duty day"},
-                    KindOnCode{MarkKind::TradedAway, 'K', "Traded away needs a duty day"},
-                    KindOnCode{MarkKind::ExtraShift, 'K', ""}, KindOnCode{MarkKind::NoteOnly, 'K', ""},
-                    KindOnCode{MarkKind::Leave, 'Y', "Leave needs a duty day"},
-                    KindOnCode{MarkKind::Sick, 'Y', "Sick needs a duty day"},
-                    KindOnCode{MarkKind::TradedAway, 'Y', "Traded away needs a duty day"},
-                    KindOnCode{MarkKind::ExtraShift, 'Y', ""}, KindOnCode{MarkKind::NoteOnly, 'Y', ""},
-                    KindOnCode{MarkKind::Leave, 'Z', OnlyNotes}, KindOnCode{MarkKind::Sick, 'Z', OnlyNotes},
-                    KindOnCode{MarkKind::TradedAway, 'Z', OnlyNotes},
-                    KindOnCode{MarkKind::ExtraShift, 'Z', OnlyNotes},
-                    KindOnCode{MarkKind::NoteOnly, 'Z', ""}),
+    testing::Values(
+        KindOnCode{MarkKind::Leave, 'L', ""}, KindOnCode{MarkKind::Sick, 'L', ""},
+        KindOnCode{MarkKind::TradedAway, 'L', ""}, KindOnCode{MarkKind::HeldOver, 'L', ""},
+        KindOnCode{MarkKind::ExtraShift, 'L', "an extra shift needs a day off"},
+        KindOnCode{MarkKind::NoteOnly, 'L', ""}, KindOnCode{MarkKind::Leave, 'K', "Leave needs a duty day"},
+        KindOnCode{MarkKind::Sick, 'K', "Sick needs a duty day"},
+        KindOnCode{MarkKind::TradedAway, 'K', "Traded away needs a duty day"},
+        KindOnCode{MarkKind::HeldOver, 'K', "Held over needs a duty day"},
+        KindOnCode{MarkKind::ExtraShift, 'K', ""}, KindOnCode{MarkKind::NoteOnly, 'K', ""},
+        KindOnCode{MarkKind::Leave, 'Y', "Leave needs a duty day"},
+        KindOnCode{MarkKind::Sick, 'Y', "Sick needs a duty day"},
+        KindOnCode{MarkKind::TradedAway, 'Y', "Traded away needs a duty day"},
+        KindOnCode{MarkKind::HeldOver, 'Y', "Held over needs a duty day"},
+        KindOnCode{MarkKind::ExtraShift, 'Y', ""}, KindOnCode{MarkKind::NoteOnly, 'Y', ""},
+        KindOnCode{MarkKind::Leave, 'Z', OnlyNotes}, KindOnCode{MarkKind::Sick, 'Z', OnlyNotes},
+        KindOnCode{MarkKind::TradedAway, 'Z', OnlyNotes}, KindOnCode{MarkKind::HeldOver, 'Z', OnlyNotes},
+        KindOnCode{MarkKind::ExtraShift, 'Z', OnlyNotes}, KindOnCode{MarkKind::NoteOnly, 'Z', ""}),
     [](const testing::TestParamInfo<KindOnCode>& info) {
         std::string name(MarkKindName(info.param.Kind));
         std::erase(name, ' ');
@@ -51,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DayMark, TheMenuOffersTheKindsThatFitInOrder) {
     using enum MarkKind;
-    EXPECT_EQ(KindsThatFit('L'), (std::vector<MarkKind>{Leave, Sick, TradedAway, NoteOnly}));
+    EXPECT_EQ(KindsThatFit('L'), (std::vector<MarkKind>{Leave, Sick, TradedAway, HeldOver, NoteOnly}));
     EXPECT_EQ(KindsThatFit('K'), (std::vector<MarkKind>{ExtraShift, NoteOnly}));
     EXPECT_EQ(KindsThatFit('Y'), (std::vector<MarkKind>{ExtraShift, NoteOnly}));
     EXPECT_EQ(KindsThatFit('Z'), (std::vector<MarkKind>{NoteOnly}));
@@ -125,7 +126,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {MarkKind::NoteOnly, "a\rb", std::nullopt},
                   "the note holds a control character"},
         MarkCheck{"ExtraShiftHours", {MarkKind::ExtraShift, "", 47.5}, ""},
-        MarkCheck{"HoursOnLeave", {MarkKind::Leave, "", 8.0}, "only an extra shift has hours"},
+        MarkCheck{"HoursOnLeave", {MarkKind::Leave, "", 8.0}, "only an extra shift or a hold-over has hours"},
+        MarkCheck{"HoldOverHours", {MarkKind::HeldOver, "late call", 23.5}, ""},
+        MarkCheck{
+            "HoldOverWithoutHours", {MarkKind::HeldOver, "", std::nullopt}, "a hold-over needs its hours"},
+        MarkCheck{"HoldOverOfADay",
+                  {MarkKind::HeldOver, "", 24.0},
+                  "24 is not a number of hours above 0 and below 24"},
         MarkCheck{
             "ZeroHours", {MarkKind::ExtraShift, "", 0.0}, "0 is not a number of hours above 0 and below 48"},
         MarkCheck{"FortyEightHours",
@@ -133,7 +140,30 @@ INSTANTIATE_TEST_SUITE_P(
                   "48 is not a number of hours above 0 and below 48"},
         MarkCheck{"NotANumber",
                   {MarkKind::ExtraShift, "", std::numeric_limits<double>::quiet_NaN()},
-                  "nan is not a number of hours above 0 and below 48"}),
+                  "nan is not a number of hours above 0 and below 48"},
+        MarkCheck{"TradedAwayToAColleague", {MarkKind::TradedAway, "", std::nullopt, "Dana Smith"}, ""},
+        MarkCheck{
+            "ExtraShiftForAColleague", {MarkKind::ExtraShift, "", 12.0, "S\u00F8ren \u00D8deg\u00E5rd"}, ""},
+        MarkCheck{"EightyGreekLetters", {MarkKind::TradedAway, "", std::nullopt, Repeated("\u03A3", 80)}, ""},
+        MarkCheck{"EightyOneLetters",
+                  {MarkKind::TradedAway, "", std::nullopt, Repeated("a", 81)},
+                  "the name has 81 characters, more than 80"},
+        MarkCheck{"ColleagueOnLeave",
+                  {MarkKind::Leave, "", std::nullopt, "Dana"},
+                  "only traded away and an extra shift name a colleague"},
+        MarkCheck{"ColleagueOnAHoldOver",
+                  {MarkKind::HeldOver, "", 2.0, "Dana"},
+                  "only traded away and an extra shift name a colleague"},
+        MarkCheck{"BlankName", {MarkKind::TradedAway, "", std::nullopt, "   "}, "the name is empty"},
+        MarkCheck{"TabInName",
+                  {MarkKind::TradedAway, "", std::nullopt, "Dana\tSmith"},
+                  "the name holds a control character"},
+        MarkCheck{"NextLineInName",
+                  {MarkKind::TradedAway, "", std::nullopt, "Dana\u0085Smith"},
+                  "the name holds a control character"},
+        MarkCheck{"NameNotUtf8",
+                  {MarkKind::TradedAway, "", std::nullopt, "Dana \xC3"},
+                  "the name is not UTF-8 text"}),
     [](const testing::TestParamInfo<MarkCheck>& info) { return std::string(info.param.Name); });
 
 TEST(DayMark, NotesKeepTheirLineBreaksAsLineFeedsAndLoseOuterBlanks) {
@@ -154,11 +184,28 @@ TEST(DayMark, HoursAreReadFromPlainDecimalsOnly) {
                 {"1,5", std::nullopt}};
     for (const auto& row : rows)
         EXPECT_EQ(HoursFromText(row.Text), row.Hours) << row.Text;
-    for (const double hours : {0.25, 7.5, 12.0, 47.999})
+    // Written in plain decimals only, so that every hours text reads back.
+    for (const double hours : {0.0001, 0.25, 7.5, 12.0, 47.999, 1e-9})
         EXPECT_EQ(HoursFromText(HoursText(hours)), hours) << hours;
-    EXPECT_EQ(MarkText({MarkKind::ExtraShift, "", 12.0}), "Extra shift, 12 hours");
-    EXPECT_EQ(MarkText({MarkKind::ExtraShift, "", 1.0}), "Extra shift, 1 hour");
-    EXPECT_EQ(MarkText({MarkKind::TradedAway, "x", std::nullopt}), "Traded away");
+    EXPECT_EQ(HoursText(0.0001), "0.0001");
+}
+
+TEST(DayMark, InTextAMarkNamesItsColleagueAndItsHours) {
+    const struct {
+        DayMark Mark;
+        const char* Text;
+    } rows[] = {
+        {{MarkKind::ExtraShift, "", 12.0}, "Extra shift, 12 hours"},
+        {{MarkKind::ExtraShift, "", 1.0}, "Extra shift, 1 hour"},
+        {{MarkKind::TradedAway, "x", std::nullopt}, "Traded away"},
+        {{MarkKind::TradedAway, "x", std::nullopt, "Dana Smith"}, "Traded away to Dana Smith"},
+        {{MarkKind::ExtraShift, "", 24.0, "Dana Smith"}, "Extra shift for Dana Smith, 24 hours"},
+        {{MarkKind::ExtraShift, "", std::nullopt, "dana  SMITH"}, "Extra shift for dana  SMITH"},
+        {{MarkKind::HeldOver, "late call", 3.0}, "Held over 3 hours"},
+        {{MarkKind::HeldOver, "", 1.0}, "Held over 1 hour"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(MarkText(row.Mark), row.Text);
 }
 
 // Every double in (0, 48) is the nearest double of some decimal text, so each is hours the dialog or

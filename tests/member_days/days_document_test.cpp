@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
             "line 4: the UID mark-20211230@varnok.orvane.example names no day from 2021-12-31 to 2100-12-31"},
         Unreadable{"UnknownKind", Calendar(MarkEvent("20270115", "CATEGORIES:Vacation\r\n")),
                    "line 4, the mark on 2027-01-15: it names no kind: CATEGORIES holds none of Leave, Sick, "
-                   "Traded away, Extra shift, Note"},
+                   "Traded away, Held over, Extra shift, Note"},
         Unreadable{"TwoKinds", Calendar(MarkEvent("20270115", "CATEGORIES:Leave,Sick\r\n")),
                    "line 4, the mark on 2027-01-15: it names two kinds, Leave and Sick"},
         Unreadable{"BadHours",
@@ -82,7 +82,30 @@ INSTANTIATE_TEST_SUITE_P(
                    "line 4, the mark on 2027-01-15: its hours '12h' are not a number above 0 and below 48"},
         Unreadable{"HoursOnLeave",
                    Calendar(MarkEvent("20270115", "CATEGORIES:Leave\r\nX-VARNOK-HOURS:8\r\n")),
-                   "line 4, the mark on 2027-01-15: only an extra shift has hours"},
+                   "line 4, the mark on 2027-01-15: only an extra shift or a hold-over has hours"},
+        Unreadable{"HoldOverWithoutHours", Calendar(MarkEvent("20270115", "CATEGORIES:Held over\r\n")),
+                   "line 4, the mark on 2027-01-15: a hold-over needs its hours (X-VARNOK-HOURS)"},
+        Unreadable{"HoldOverOfADay",
+                   Calendar(MarkEvent("20270115", "CATEGORIES:Held over\r\nX-VARNOK-HOURS:24\r\n")),
+                   "line 4, the mark on 2027-01-15: its hours '24' are not a number above 0 and below 24"},
+        Unreadable{
+            "TwoColleagues",
+            Calendar(MarkEvent("20270115", "CATEGORIES:Traded away\r\nCONTACT:Dana\r\nCONTACT:Kim\r\n")),
+            "line 4, the mark on 2027-01-15: it names two colleagues (CONTACT)"},
+        Unreadable{
+            "ColleagueWithALineBreak",
+            Calendar(MarkEvent("20270115", "CATEGORIES:Extra shift\r\nCONTACT:Dana\\nSmith\r\n")),
+            "line 4, the mark on 2027-01-15: its colleague (CONTACT): the name holds a control character"},
+        // libical itself refuses a CONTACT without a value.
+        Unreadable{
+            "EmptyColleague", Calendar(MarkEvent("20270115", "CATEGORIES:Extra shift\r\nCONTACT:\r\n")),
+            "line 4, the mark on 2027-01-15: No value for CONTACT property. Removing entire property:"},
+        Unreadable{
+            "LongColleague",
+            Calendar(MarkEvent("20270115",
+                               "CATEGORIES:Traded away\r\nCONTACT:" + std::string(81, 'x') + "\r\n")),
+            "line 4, the mark on 2027-01-15: its colleague (CONTACT): the name has 81 characters, more "
+            "than 80"},
         Unreadable{"NoteNotUtf8",
                    Calendar(MarkEvent("20270115", "CATEGORIES:Note\r\nDESCRIPTION:caf\xE9\r\n")),
                    "line 4, the mark on 2027-01-15: its note is not UTF-8 text"},

@@ -93,7 +93,7 @@ struct RefusedMark {
 std::vector<RefusedMark> RefusedMarks() {
     return {
         {"NoKind", "CATEGORIES:Vacation\r\n",
-         "it names no kind: CATEGORIES holds none of Leave, Sick, Traded away, Extra shift, Note"},
+         "it names no kind: CATEGORIES holds none of Leave, Sick, Traded away, Held over, Extra shift, Note"},
         {"TwoKinds", "CATEGORIES:Leave\r\nCATEGORIES:Sick\r\n", "it names two kinds, Leave and Sick"},
         {"TwoNotes", "CATEGORIES:Note\r\nDESCRIPTION:a\r\nDESCRIPTION:b\r\n",
          "it has two notes (DESCRIPTION)"},
@@ -104,7 +104,7 @@ std::vector<RefusedMark> RefusedMarks() {
          "its hours 'NaN' are not a number above 0 and below 48"},
         {"NegativeHours", "CATEGORIES:Extra shift\r\nX-VARNOK-HOURS:-5\r\n",
          "its hours '-5' are not a number above 0 and below 48"},
-        {"HoursOnLeave", "CATEGORIES:Leave\r\nX-VARNOK-HOURS:8\r\n", "only an extra shift has hours"},
+        {"HoursOnLeave", "CATEGORIES:Leave\r\nX-VARNOK-HOURS:8\r\n", "only an extra shift or a hold-over has hours"},
     };
 }
 

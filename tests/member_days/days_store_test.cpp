@@ -50,8 +50,8 @@ std::string Repeated(std::string_view piece, int times) {
     return text;
 }
 
-// Every kind, with notes in several scripts and with what iCalendar must escape, written to the file
-// and read back by another store.
+// Every kind, with notes and colleagues in several scripts and with what iCalendar must escape, and
+// hours down to a ten-thousandth, written to the file and read back by another store.
 TEST_F(DaysStoreTest, EveryKindAndNoteRoundTrips) {
     const struct {
         TDateTime Date;
@@ -75,6 +75,13 @@ TEST_F(DaysStoreTest, EveryKindAndNoteRoundTrips) {
         {DateSerial(2027, 1, 11), {MarkKind::NoteOnly, "", std::nullopt}, 'L'},
         {DateSerial(2021, 12, 31), {MarkKind::NoteOnly, "before the schedule", std::nullopt}, 'Z'},
         {DateSerial(2100, 12, 31), {MarkKind::Sick, "last day", std::nullopt}, 'L'},
+        {DateSerial(2027, 1, 12),
+         {MarkKind::TradedAway, "", std::nullopt, "Dana Smith, Station 3; B\\C \"Dee\""},
+         'L'},
+        {DateSerial(2027, 1, 13), {MarkKind::ExtraShift, "paid back", 24.0, "Søren Ødegård"}, 'K'},
+        {DateSerial(2027, 1, 14), {MarkKind::ExtraShift, "", 23.75, Repeated("Σοφία ", 13) + "Αθ"}, 'Y'},
+        {DateSerial(2027, 1, 15), {MarkKind::HeldOver, "late call", 0.0001}, 'L'},
+        {DateSerial(2027, 1, 16), {MarkKind::HeldOver, "", 23.999}, 'L'},
     };
     DaysStore store = Store();
     ASSERT_EQ(store.Load(), DaysStore::LoadStatus::Missing);
@@ -100,6 +107,45 @@ TEST_F(DaysStoreTest, EveryKindAndNoteRoundTrips) {
     for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
         EXPECT_LE(end - at, 75u) << text.substr(at, end - at);
     EXPECT_EQ(FolderEntries(), (std::vector<std::string>{".vnTolmere-days.ics.lock", "vnTolmere-days.ics"}));
+}
+
+// A days file written before marks named colleagues and held over (every kind then, hours, notes with
+// what iCalendar escapes, in several scripts) reads as the marks it was written from; each mark
+// changed and then written back as read, stamped as it was, gives the file byte for byte.
+TEST_F(DaysStoreTest, AFileFromBeforeColleaguesReadsAndWritesBackUnchanged) {
+    const std::string before = ReadBytes(fs::path(MEMBER_DAYS_TEST_DATA_DIR) / "before_colleagues.ics");
+    ASSERT_FALSE(before.empty());
+    WriteBytes(File(), before);
+    DaysStore store = Store();
+    ASSERT_EQ(store.Load(), DaysStore::LoadStatus::Read) << store.Problem();
+    using enum MarkKind;
+    const DayMarks expected{
+        {DateSerial(2021, 12, 31), {NoteOnly, "the last day without a schedule", std::nullopt}},
+        {DateSerial(2027, 1, 1), {ExtraShift, "for Dana, nights; bring \\ tools", 7.5}},
+        {DateSerial(2027, 1, 2), {Leave, "summer\nsecond line", std::nullopt}},
+        {DateSerial(2027, 1, 3), {Sick, "", std::nullopt}},
+        {DateSerial(2027, 1, 4), {ExtraShift, "for Dana Smith", 12.0}},
+        {DateSerial(2027, 1, 5), {ExtraShift, "", std::nullopt}},
+        {DateSerial(2027, 1, 6), {TradedAway, "to Dana Smith", std::nullopt}},
+        {DateSerial(2027, 1, 7), {NoteOnly, "Ødegård — Σοφία 🚒", std::nullopt}},
+        {DateSerial(2100, 12, 31), {NoteOnly, "last", std::nullopt}},
+    };
+    ASSERT_EQ(store.Marks(), expected);
+    // Group 3's codes of those days.
+    const std::map<TDateTime, char> codes{{DateSerial(2021, 12, 31), 'Z'},
+                                          {DateSerial(2027, 1, 1), 'Y'},
+                                          {DateSerial(2027, 1, 4), 'K'},
+                                          {DateSerial(2027, 1, 5), 'K'},
+                                          {DateSerial(2027, 1, 7), 'L'}};
+    for (const auto& [date, mark] : expected) {
+        const auto code = codes.find(date);
+        const char dayCode = code == codes.end() ? 'L' : code->second;
+        // A mark the store already holds is not written again: first another one, then the mark.
+        ASSERT_EQ(store.SetMark(date, {NoteOnly, "between", std::nullopt}, dayCode).State, Status::Written);
+        ASSERT_NE(ReadBytes(File()), before);
+        ASSERT_EQ(store.SetMark(date, mark, dayCode).State, Status::Written);
+    }
+    EXPECT_EQ(ReadBytes(File()), before);
 }
 
 TEST_F(DaysStoreTest, ChangesReplaceAndClearTheDaysMarkOnly) {
@@ -344,7 +390,7 @@ TEST_F(DaysStoreTest, AMarkElsewhereThatCannotBeReadBlocksChangesUntilItIsCleare
     const std::string broken = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + brokenEvent + "END:VCALENDAR\r\n";
     WriteBytes(File(), broken);
     const std::string problem = "line 3, the mark on 2030-01-01: it names no kind: CATEGORIES holds none of "
-                                "Leave, Sick, Traded away, Extra shift, Note";
+                                "Leave, Sick, Traded away, Held over, Extra shift, Note";
     DaysStore store = Store();
     const DayRange january{DateSerial(2027, 1, 1), DateSerial(2027, 1, 31)};
     ASSERT_EQ(store.Load(january), DaysStore::LoadStatus::Read) << store.Problem();
@@ -397,13 +443,27 @@ TEST_F(DaysStoreTest, ShowingOtherDaysReadsTheirMarksFromTheTextAlreadyRead) {
               DaysStore::LoadStatus::Unchanged);
     EXPECT_EQ(store.Marks(), (DayMarks{{DateSerial(2027, 1, 15), leave}, {DateSerial(2027, 3, 2), note}}));
 
-    EXPECT_EQ(store.ShowDays(DayRange{DateSerial(2029, 12, 1), DateSerial(2030, 1, 31)}),
-              DaysStore::LoadStatus::Unreadable);
+    // Every mark, for the names used before: the broken one among them turns the store unreadable.
+    EXPECT_EQ(store.EveryMark(), std::nullopt);
     EXPECT_EQ(store.Problem(), "line 25, the mark on 2030-01-01: it names no kind: CATEGORIES holds none of "
-                               "Leave, Sick, Traded away, Extra shift, Note");
+                               "Leave, Sick, Traded away, Held over, Extra shift, Note");
     EXPECT_TRUE(store.Marks().empty());
     EXPECT_EQ(store.ShowDays(january), DaysStore::LoadStatus::Unreadable);
     EXPECT_EQ(ReadBytes(File()), "garbage");
+
+    // Every mark of a readable file, whatever the days shown, and the unwritten changes on top.
+    WriteBytes(File(), text.replace(text.find(brokenEvent), brokenEvent.size(), ""));
+    DaysStore reader = Store();
+    ASSERT_EQ(reader.Load(january), DaysStore::LoadStatus::Read) << reader.Problem();
+    EXPECT_EQ(reader.EveryMark(),
+              (DayMarks{{DateSerial(2027, 1, 15), leave}, {DateSerial(2027, 3, 2), note}}));
+    EXPECT_EQ(reader.Marks(), (DayMarks{{DateSerial(2027, 1, 15), leave}}));
+    // A folder in the lock file's place: the change cannot be written.
+    fs::remove(folder_.Path() / ".vnTolmere-days.ics.lock");
+    fs::create_directory(folder_.Path() / ".vnTolmere-days.ics.lock");
+    ASSERT_EQ(reader.ClearMark(DateSerial(2027, 3, 2)).State, Status::NotWritten);
+    EXPECT_EQ(reader.EveryMark(), (DayMarks{{DateSerial(2027, 1, 15), leave}}));
+    fs::remove(folder_.Path() / ".vnTolmere-days.ics.lock");
 
     // No file: nothing to show, and marking works.
     fs::remove(File());

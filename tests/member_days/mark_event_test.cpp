@@ -34,6 +34,67 @@ TEST(MarkEvent, HoldsTheMarkInStandardPropertiesAndTheHoursInItsOwn) {
               "END:VEVENT\r\n");
 }
 
+// A trade's colleague is the event's CONTACT, a TEXT value; a hold-over is worked time with its hours.
+TEST(MarkEvent, HoldsATradesColleagueInContactAndAHoldOversHours) {
+    EXPECT_EQ(
+        MarkEventText(DateSerial(2027, 1, 16), {MarkKind::ExtraShift, "", 24.0, "Dana Smith, B; C"}, Stamp),
+        "BEGIN:VEVENT\r\n"
+        "UID:mark-20270116@varnok.orvane.example\r\n"
+        "DTSTAMP:20270110T093000Z\r\n"
+        "DTSTART;VALUE=DATE:20270116\r\n"
+        "DTEND;VALUE=DATE:20270117\r\n"
+        "SUMMARY:Extra shift for Dana Smith\\, B\\; C\\, 24 hours\r\n"
+        "CATEGORIES:Extra shift\r\n"
+        "CONTACT:Dana Smith\\, B\\; C\r\n"
+        "X-VARNOK-HOURS:24\r\n"
+        "TRANSP:OPAQUE\r\n"
+        "END:VEVENT\r\n");
+    EXPECT_EQ(MarkEventText(DateSerial(2027, 1, 15), {MarkKind::HeldOver, "late call", 3.5}, Stamp),
+              "BEGIN:VEVENT\r\n"
+              "UID:mark-20270115@varnok.orvane.example\r\n"
+              "DTSTAMP:20270110T093000Z\r\n"
+              "DTSTART;VALUE=DATE:20270115\r\n"
+              "DTEND;VALUE=DATE:20270116\r\n"
+              "SUMMARY:Held over 3.5 hours: late call\r\n"
+              "CATEGORIES:Held over\r\n"
+              "DESCRIPTION:late call\r\n"
+              "X-VARNOK-HOURS:3.5\r\n"
+              "TRANSP:OPAQUE\r\n"
+              "END:VEVENT\r\n");
+}
+
+// A CONTACT that another program put on an event of a kind that is no trade names no colleague and
+// stays with the event, until the mark becomes a trade; a trade's own CONTACT goes with the trade.
+TEST(MarkEvent, AContactOnAnotherKindIsAnotherProgramsAndStays) {
+    const TDateTime day = DateSerial(2027, 1, 15);
+    const std::string leave =
+        "BEGIN:VEVENT\r\nUID:mark-20270115@varnok.orvane.example\r\nCATEGORIES:Leave\r\n"
+        "CONTACT:Jim Dolittle\\, +1-919-555-1234\r\nX-OTHER:kept\r\nEND:VEVENT\r\n";
+    EXPECT_EQ(ReadMarkEvent(leave).Mark, (DayMark{MarkKind::Leave, "", std::nullopt}));
+    const struct {
+        DayMark Mark;
+        const char* Contact; // the one CONTACT line the rewritten event holds, or none
+    } rows[] = {
+        {{MarkKind::Sick, "", std::nullopt}, "\r\nCONTACT:Jim Dolittle\\, +1-919-555-1234\r\n"},
+        {{MarkKind::TradedAway, "", std::nullopt}, nullptr},
+        {{MarkKind::TradedAway, "", std::nullopt, "Dana"}, "\r\nCONTACT:Dana\r\n"},
+    };
+    for (const auto& row : rows) {
+        const std::string text = MarkEventText(day, row.Mark, Stamp, leave);
+        EXPECT_EQ(ReadMarkEvent(text).Mark, row.Mark) << text;
+        EXPECT_NE(text.find("\r\nX-OTHER:kept\r\n"), std::string::npos) << "not written afresh:\n" << text;
+        if (row.Contact == nullptr) {
+            EXPECT_EQ(text.find("CONTACT"), std::string::npos) << text;
+        } else {
+            EXPECT_NE(text.find(row.Contact), std::string::npos) << text;
+            EXPECT_EQ(text.find("CONTACT"), text.rfind("CONTACT")) << text;
+        }
+    }
+    const std::string trade = MarkEventText(day, {MarkKind::TradedAway, "", std::nullopt, "Dana"}, Stamp);
+    const std::string sick = MarkEventText(day, {MarkKind::Sick, "", std::nullopt}, Stamp, trade);
+    EXPECT_EQ(sick.find("CONTACT"), std::string::npos) << sick;
+}
+
 TEST(MarkEvent, UidsAreOursOnlyInTheirOwnForm) {
     const struct {
         const char* Uid;

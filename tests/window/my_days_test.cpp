@@ -12,13 +12,18 @@
 #include "window/controls/day_sign.h"
 #include "window_fixture.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
+#include <QCompleter>
 #include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QFontMetricsF>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointingDevice>
 #include <QProcess>
+#include <QPushButton>
 #include <QStyleHints>
 #include <gtest/gtest.h>
 
@@ -65,8 +70,8 @@ protected:
         TApplication::SetErrorBox({});
     }
 
-    // Opens the window with answers in place of the dialogs; the answers are taken from `notes` and
-    // `hours` in turn, and an empty list cancels.
+    // Opens the window with answers in place of the dialogs; the answers are taken from `notes`,
+    // `trades` and `heldOver` in turn, and an empty list cancels.
     void Open() {
         OpenWindow();
         // Whatever the start-up left for the event loop (a box about the days file) comes now.
@@ -79,14 +84,27 @@ protected:
                 return std::nullopt;
             return notes.takeFirst();
         };
-        questions.AskHours = [this](QWidget*, const QString& day,
-                                    std::optional<double> start) -> std::optional<std::optional<double>> {
-            asked.append(QStringLiteral("hours for %1 from %2")
-                             .arg(day, start ? QString::number(*start) : QStringLiteral("none")));
-            if (hours.empty())
+        questions.AskTrade = [this](QWidget*, MarkKind kind, const QString& day, const TTradeAnswer& start,
+                                    const QStringList& names) -> std::optional<TTradeAnswer> {
+            asked.append(QStringLiteral("%1 on %2 from '%3' %4 of [%5]")
+                             .arg(QString::fromStdString(std::string(MarkKindName(kind))), day,
+                                  start.Colleague,
+                                  start.Hours ? QString::number(*start.Hours) : QStringLiteral("none"),
+                                  names.join(QStringLiteral(", "))));
+            if (trades.empty())
                 return std::nullopt;
-            const std::optional<double> answer = hours.front();
-            hours.erase(hours.begin());
+            const TTradeAnswer answer = trades.front();
+            trades.erase(trades.begin());
+            return answer;
+        };
+        questions.AskHeldOver = [this](QWidget*, const QString& day,
+                                       std::optional<double> start) -> std::optional<double> {
+            asked.append(QStringLiteral("held over on %1 from %2")
+                             .arg(day, start ? QString::number(*start) : QStringLiteral("none")));
+            if (heldOver.empty())
+                return std::nullopt;
+            const double answer = heldOver.front();
+            heldOver.erase(heldOver.begin());
             return answer;
         };
         form->SetDayQuestions(std::move(questions));
@@ -161,7 +179,8 @@ protected:
     QStringList errorBoxes;
     QStringList asked;
     QStringList notes;
-    std::vector<std::optional<double>> hours;
+    std::vector<TTradeAnswer> trades;
+    std::vector<double> heldOver;
 };
 
 } // namespace
@@ -177,8 +196,9 @@ TEST_F(MyDaysTest, RightClickLeaveShowsTheSignTheStatusAndTheFile) {
     EXPECT_EQ(form->State().CurrentDate, DayOfCell(OnDutyCell)) << "a right click selects the day";
     EXPECT_EQ(form->State().MarkDate, DayOfCell(Today)) << "as a click does, it leaves the marked day";
     ASSERT_TRUE(MenuOpen());
-    EXPECT_EQ(MenuEntries(), (QStringList{QStringLiteral("Leave"), QStringLiteral("Sick"),
-                                          QStringLiteral("Traded away"), QStringLiteral("Note…")}));
+    EXPECT_EQ(MenuEntries(),
+              (QStringList{QStringLiteral("Leave"), QStringLiteral("Sick"), QStringLiteral("Traded away…"),
+                           QStringLiteral("Held over…"), QStringLiteral("Note…")}));
     Choose(form->miLeave);
 
     EXPECT_EQ(MarksInFile(), (DayMarks{{DayOfCell(OnDutyCell), {MarkKind::Leave, "", std::nullopt}}}));
@@ -222,14 +242,15 @@ TEST_F(MyDaysTest, TheMenuOffersTheKindsThatFitTheDay) {
                    {DayOfCell(Today), {MarkKind::Sick, "flu", std::nullopt}}});
     Open();
     const QString leave = QStringLiteral("Leave"), sick = QStringLiteral("Sick"),
-                  traded = QStringLiteral("Traded away"), extra = QStringLiteral("Extra shift…"),
-                  note = QStringLiteral("Note…"), clear = QStringLiteral("Clear");
+                  traded = QStringLiteral("Traded away…"), held = QStringLiteral("Held over…"),
+                  extra = QStringLiteral("Extra shift…"), note = QStringLiteral("Note…"),
+                  clear = QStringLiteral("Clear");
     const struct {
         int cell;
         QStringList entries;
     } rows[] = {
-        {Today, {leave, sick, traded, note, clear}},
-        {OnDutyCell, {leave, sick, traded, note}},
+        {Today, {leave, sick, traded, held, note, clear}},
+        {OnDutyCell, {leave, sick, traded, held, note}},
         {OffDutyCell, {extra, note}},
         {RdoCell, {extra, note, clear}},
     };
@@ -273,6 +294,7 @@ TEST_F(MyDaysTest, MenuKeyAndShiftF10OpenTheMenuOnTheSelectedDay) {
         EXPECT_EQ(form->State().CurrentDate, DayOfCell(OnDutyCell));
         CloseMenu();
     }
+    trades = {TTradeAnswer{}};
     QTest::keyClick(form->windowHandle(), Qt::Key_Menu);
     Choose(form->miTradedAway);
     EXPECT_EQ(MarksInFile(), (DayMarks{{DayOfCell(OnDutyCell), {MarkKind::TradedAway, "", std::nullopt}}}));
@@ -327,16 +349,18 @@ TEST_F(MyDaysTest, ATouchHeldOnADayOpensTheMenu) {
     EXPECT_FALSE(MenuOpen());
 }
 
-// An extra shift asks its hours, starting from the day's or the last ones; a cancel changes nothing.
+// An extra shift asks its colleague and hours, starting from the day's or the last hours; a cancel
+// changes nothing.
 TEST_F(MyDaysTest, AnExtraShiftTakesItsHoursOrNone) {
     LeftClick(OffDutyCell);
     QTest::keyClick(form->windowHandle(), Qt::Key_Menu);
     Choose(form->miExtraShift);
-    EXPECT_EQ(asked, QStringList{QStringLiteral("hours for Monday, September 25, 2023 from none")});
+    EXPECT_EQ(asked,
+              QStringList{QStringLiteral("Extra shift on Monday, September 25, 2023 from '' none of []")});
     EXPECT_FALSE(fs::exists(DaysFile())) << "cancelled";
     EXPECT_FALSE(SignShown(OffDutyCell));
 
-    hours = {12.0, std::nullopt};
+    trades = {TTradeAnswer{{}, 12.0}, TTradeAnswer{}};
     QTest::keyClick(form->windowHandle(), Qt::Key_Menu);
     Choose(form->miExtraShift);
     EXPECT_EQ(MarksInFile(), (DayMarks{{DayOfCell(OffDutyCell), {MarkKind::ExtraShift, "", 12.0}}}));
@@ -347,14 +371,119 @@ TEST_F(MyDaysTest, AnExtraShiftTakesItsHoursOrNone) {
     LeftClick(OffDutyCell - 1);
     QTest::keyClick(form->windowHandle(), Qt::Key_Menu);
     Choose(form->miExtraShift);
-    EXPECT_EQ(asked.last(), QStringLiteral("hours for Sunday, September 24, 2023 from 12"));
+    EXPECT_EQ(asked.last(), QStringLiteral("Extra shift on Sunday, September 24, 2023 from '' 12 of []"));
     EXPECT_EQ(MarksInFile(), (DayMarks{{DayOfCell(OffDutyCell - 1), {MarkKind::ExtraShift, "", std::nullopt}},
                                        {DayOfCell(OffDutyCell), {MarkKind::ExtraShift, "", 12.0}}}));
     // The day's own hours come first.
     LeftClick(OffDutyCell);
     QTest::keyClick(form->windowHandle(), Qt::Key_Menu);
     Choose(form->miExtraShift);
-    EXPECT_EQ(asked.last(), QStringLiteral("hours for Monday, September 25, 2023 from 12"));
+    EXPECT_EQ(asked.last(), QStringLiteral("Extra shift on Monday, September 25, 2023 from '' 12 of []"));
+}
+
+// A trade with a colleague, through the real window and the real dialog: the colleague's name is
+// completed from the names of the file (spelled as first typed, found without case), and the status
+// line, the cell's name and the file show it. An extra shift for a colleague, and a hold-over. The
+// status line has one line between the buttons for the mark: a longer one is cut there, as a long
+// note is, and the cell's name holds it all.
+TEST_F(MyDaysTest, ATradeWithAColleagueFromTheMenu) {
+    WriteDaysFile({{DayOfCell(OffDutyCell - 1), {MarkKind::ExtraShift, "", std::nullopt, "DANA SMITH"}},
+                   {DayOfCell(RdoCell), {MarkKind::ExtraShift, "", 24.0, "Dana Smith"}},
+                   {DayOfCell(RdoCell + 1), {MarkKind::ExtraShift, "", std::nullopt, "Søren Ødegård"}}});
+    Reopen("[Config]\nWorkAssign=Group 3\nWidth=480\nHeight=640\n");
+    TDayQuestions questions;
+    QString typed;      // typed into the colleague's field
+    bool chosen = true; // the first name offered then chosen from the list
+    QStringList offered;
+    // The dialog as the window makes it, shown without a modal loop and typed into as a user would.
+    questions.AskTrade = [&](QWidget* parent, MarkKind kind, const QString& day, const TTradeAnswer& start,
+                             const QStringList& names) -> std::optional<TTradeAnswer> {
+        TTradeDialog dialog(parent, kind, day, start, names);
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClicks(dialog.ColleagueEditor(), typed);
+        QAbstractItemView* popup = dialog.Completer()->popup();
+        offered.clear();
+        for (int row = 0; popup->isVisible() && row < popup->model()->rowCount(); ++row)
+            offered.append(popup->model()->index(row, 0).data().toString());
+        if (chosen) {
+            QTest::keyClick(popup, Qt::Key_Down);
+            QTest::keyClick(popup, Qt::Key_Return);
+        }
+        if (dialog.HoursEditor() != nullptr)
+            QTest::keyClicks(dialog.HoursEditor(), QStringLiteral("24"));
+        EXPECT_TRUE(dialog.Buttons()->button(QDialogButtonBox::Ok)->isEnabled());
+        QTest::mouseClick(dialog.Buttons()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        return dialog.Answer();
+    };
+    questions.AskHeldOver = [](QWidget*, const QString&, std::optional<double>) {
+        return std::optional(3.0);
+    };
+    form->SetDayQuestions(std::move(questions));
+
+    typed = QStringLiteral("  dana s");
+    RightClick(OnDutyCell);
+    Choose(form->miTradedAway);
+    EXPECT_EQ(offered, QStringList{QStringLiteral("Dana Smith")}) << "once, as first typed";
+    EXPECT_EQ(form->lblStatus->Text(), QStringLiteral("9/23/2023\rGroup 3\rTraded away to Dana Smith"));
+    EXPECT_EQ(CellName(OnDutyCell),
+              QStringLiteral("Saturday, September 23, 2023, on duty, Traded away to Dana Smith"));
+    EXPECT_EQ(Sign(OnDutyCell)->Letter(), QStringLiteral("T"));
+    EXPECT_EQ(MarksInFile().at(DayOfCell(OnDutyCell)),
+              (DayMark{MarkKind::TradedAway, "", std::nullopt, "Dana Smith"}));
+    EXPECT_NE(ReadBytes(DaysFile()).find("\r\nCONTACT:Dana Smith\r\n"), std::string::npos);
+
+    typed = QStringLiteral("Kim ");
+    chosen = false;
+    RightClick(OffDutyCell);
+    Choose(form->miExtraShift);
+    EXPECT_EQ(offered, QStringList()) << "no name begins so";
+    EXPECT_EQ(form->lblStatus->Text(), QStringLiteral("9/25/2023\rGroup 3\rExtra shift for Kim, 24 hours"));
+    EXPECT_EQ(MarksInFile().at(DayOfCell(OffDutyCell)), (DayMark{MarkKind::ExtraShift, "", 24.0, "Kim"}));
+    // Too long for the line at this size, with this font: cut, where the cell's name has it all.
+    const QString full = QStringLiteral("Extra shift for Dana Smith, 24 hours");
+    RightClick(RdoCell);
+    CloseMenu();
+    const QString line = form->lblStatus->Text().split(QLatin1Char('\r')).last();
+    EXPECT_TRUE(line == full || (line.endsWith(QChar(0x2026)) && full.startsWith(line.chopped(1))))
+        << line.toStdString();
+    EXPECT_TRUE(CellName(RdoCell).endsWith(QStringLiteral(", ") + full));
+
+    RightClick(Today);
+    Choose(form->miHeldOver);
+    EXPECT_EQ(form->lblStatus->Text(), QStringLiteral("9/22/2023\rGroup 3\rHeld over 3 hours"));
+    EXPECT_EQ(CellName(Today), QStringLiteral("Friday, September 22, 2023, on duty, Held over 3 hours"));
+    EXPECT_EQ(Sign(Today)->Letter(), QStringLiteral("H"));
+    EXPECT_FALSE(Sign(Today)->Ring());
+    EXPECT_EQ(MarksInFile().at(DayOfCell(Today)), (DayMark{MarkKind::HeldOver, "", 3.0}));
+    EXPECT_TRUE(errorBoxes.isEmpty());
+}
+
+// A hold-over asks its hours, starting from the day's; a cancel changes nothing, and the day's
+// colleague is offered again when a trade changes.
+TEST_F(MyDaysTest, AHoldOverAsksItsHoursAndATradeItsColleague) {
+    WriteDaysFile({{DayOfCell(Today), {MarkKind::TradedAway, "note", std::nullopt, "Kim Lee"}},
+                   {DayOfCell(OffDutyCell), {MarkKind::ExtraShift, "", 12.0, "alex berg"}}});
+    Open();
+    QTest::keyClick(form->windowHandle(), Qt::Key_Menu);
+    Choose(form->miHeldOver);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("held over on Friday, September 22, 2023 from none")});
+    EXPECT_EQ(MarksInFile().at(DayOfCell(Today)).Kind, MarkKind::TradedAway) << "cancelled";
+    heldOver = {1.5};
+    QTest::keyClick(form->windowHandle(), Qt::Key_Menu);
+    Choose(form->miHeldOver);
+    EXPECT_EQ(MarksInFile().at(DayOfCell(Today)), (DayMark{MarkKind::HeldOver, "note", 1.5}))
+        << "the note stays, the colleague goes";
+    QTest::keyClick(form->windowHandle(), Qt::Key_Menu);
+    Choose(form->miHeldOver);
+    EXPECT_EQ(asked.last(), QStringLiteral("held over on Friday, September 22, 2023 from 1.5"));
+
+    LeftClick(OffDutyCell);
+    QTest::keyClick(form->windowHandle(), Qt::Key_Menu);
+    Choose(form->miExtraShift);
+    EXPECT_EQ(asked.last(),
+              QStringLiteral("Extra shift on Monday, September 25, 2023 from 'alex berg' 12 of [alex berg]"));
 }
 
 // Note… puts a note on a day, or on the day's mark; an emptied note takes a note-only mark away, and
@@ -443,7 +572,7 @@ TEST_F(MyDaysTest, AMarkThatNoLongerFitsItsDayShowsAsARing) {
     Choose(form->miNote);
     EXPECT_EQ(errorBoxes, QStringList{QStringLiteral("Leave needs a duty day. Nothing was changed.")});
     EXPECT_EQ(ReadBytes(DaysFile()), before);
-    hours = {std::nullopt};
+    trades = {TTradeAnswer{}};
     QTest::keyClick(form->windowHandle(), Qt::Key_Menu);
     Choose(form->miExtraShift);
     EXPECT_EQ(MarksInFile(), (DayMarks{{DayOfCell(OnDutyCell), {MarkKind::ExtraShift, "", std::nullopt}}}))
