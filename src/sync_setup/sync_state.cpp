@@ -1,0 +1,100 @@
+#include "sync_state.h"
+
+#include "settings/atomic_file.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+constexpr int Format = 1;
+
+QByteArray Serialized(const SyncState& state) {
+    QJsonObject calendars;
+    for (const auto& [calendar, events] : state.Calendars) {
+        QJsonObject byUid;
+        for (const auto& [uid, event] : events)
+            byUid.insert(uid, QJsonObject{{QStringLiteral("Href"), event.Href},
+                                          {QStringLiteral("ETag"), event.ETag},
+                                          {QStringLiteral("Hash"), event.Hash}});
+        calendars.insert(calendar, byUid);
+    }
+    QJsonObject object{{QStringLiteral("Format"), Format}, {QStringLiteral("Calendars"), calendars}};
+    if (state.Last)
+        object.insert(QStringLiteral("Last"),
+                      QJsonObject{{QStringLiteral("Time"), static_cast<qint64>(state.Last->Time)},
+                                  {QStringLiteral("Succeeded"), state.Last->Succeeded},
+                                  {QStringLiteral("Message"), state.Last->Message}});
+    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+}
+
+std::optional<SyncState> Parsed(const QByteArray& bytes, std::string& problem) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError) {
+        problem = "not JSON: " + error.errorString().toStdString();
+        return std::nullopt;
+    }
+    const QJsonObject object = document.object();
+    if (object.value(QStringLiteral("Format")).toInt() != Format) {
+        problem = "not a sync state file of this version";
+        return std::nullopt;
+    }
+    SyncState state;
+    const QJsonObject calendars = object.value(QStringLiteral("Calendars")).toObject();
+    for (auto calendar = calendars.begin(); calendar != calendars.end(); ++calendar) {
+        if (calendar.key().isEmpty()) {
+            problem = "a calendar without its URL";
+            return std::nullopt;
+        }
+        SyncedEvents& events = state.Calendars[calendar.key()];
+        const QJsonObject byUid = calendar.value().toObject();
+        for (auto entry = byUid.begin(); entry != byUid.end(); ++entry) {
+            const QJsonObject event = entry.value().toObject();
+            const SyncedEvent synced{event.value(QStringLiteral("Href")).toString(),
+                                     event.value(QStringLiteral("ETag")).toString(),
+                                     event.value(QStringLiteral("Hash")).toString()};
+            if (entry.key().isEmpty() || synced.Href.isEmpty()) {
+                problem = "an event without its UID or href";
+                return std::nullopt;
+            }
+            events.emplace(entry.key(), synced);
+        }
+    }
+    if (object.contains(QStringLiteral("Last"))) {
+        const QJsonObject last = object.value(QStringLiteral("Last")).toObject();
+        state.Last = SyncOutcome{last.value(QStringLiteral("Time")).toInteger(),
+                                 last.value(QStringLiteral("Succeeded")).toBool(),
+                                 last.value(QStringLiteral("Message")).toString()};
+    }
+    return state;
+}
+
+} // namespace
+
+SyncStateFile ReadSyncState(const std::filesystem::path& file) {
+    SyncStateFile result;
+    const FileContents contents = ReadWholeFile(file);
+    if (contents.State == FileContents::Status::Missing)
+        return result;
+    if (contents.State == FileContents::Status::Failed) {
+        result.State = SyncStateFile::Status::Unreadable;
+        result.Problem = "it cannot be read";
+        return result;
+    }
+    const std::optional<SyncState> state = Parsed(QByteArray::fromStdString(contents.Bytes), result.Problem);
+    result.State = state ? SyncStateFile::Status::Read : SyncStateFile::Status::Unreadable;
+    if (state)
+        result.Sync = *state;
+    return result;
+}
+
+bool WriteSyncState(const std::filesystem::path& file, const SyncState& state) {
+    const QByteArray bytes = Serialized(state);
+    std::string problem;
+    const std::optional<SyncState> readBack = Parsed(bytes, problem);
+    if (!readBack || !(*readBack == state))
+        return false;
+    return ReplaceFileAtomically(file,
+                                 std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
