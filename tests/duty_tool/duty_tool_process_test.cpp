@@ -319,6 +319,47 @@ INSTANTIATE_TEST_SUITE_P(
                  {"tally", "2027"},
                  "[Config]\nWorkAssign=TFD\n",
                  "the saved assignment is TFD, which has no duty rotation: choose a group with --assignment",
+                 2},
+        BadInput{"SyncNotSetUp",
+                 {"sync"},
+                 Group3,
+                 "calendar sync is not set up: varnok-duty sync URL [options] --save",
+                 2},
+        BadInput{"SyncOptionsWithoutUrl",
+                 {"sync", "--rdo"},
+                 Group3,
+                 "without a URL, sync runs as saved: name the URL to change what it syncs",
+                 2},
+        BadInput{"SyncNotAUrl",
+                 {"sync", "dav.example.org/cal"},
+                 Group3,
+                 "'dav.example.org/cal' is not the URL of a calendar: use https://HOST/PATH",
+                 2},
+        BadInput{"SyncUserInTheUrl",
+                 {"sync", "https://alice:pw@dav.example.org/cal/"},
+                 Group3,
+                 "give the user name with --user, not in the URL",
+                 2},
+        BadInput{
+            "SyncPasswordOverPlainHttp",
+            {"sync", "http://dav.example.org/cal/", "--user", "alice"},
+            Group3,
+            "http://dav.example.org/cal/ is plain http: the password would cross the network unencrypted. "
+            "Use https://, or --allow-http if you trust every network between here and dav.example.org",
+            2},
+        BadInput{
+            "SyncForgetWithMore", {"sync", "--forget", "--rdo"}, Group3, "--forget takes nothing else", 2},
+        BadInput{
+            "SyncBadCalendarOption",
+            {"sync", "https://dav.example.org/cal/", "--remind", "soon"},
+            Group3,
+            "'soon' is not a reminder: use HH:MM for the evening before, or a time before the start such as "
+            "90m, 2h or 1h30m, at most 7d",
+            2},
+        BadInput{"SyncDepartment",
+                 {"sync", "https://dav.example.org/cal/"},
+                 "[Config]\nWorkAssign=TFD\n",
+                 "the saved assignment is TFD, which has no duty rotation: choose a group with --assignment",
                  2}),
     [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.Name); });
 
@@ -592,8 +633,8 @@ TEST(DutyToolProcess, RunsWithoutADisplayAndNeverConnectsToOne) {
 }
 
 // Qt Gui and the graphics libraries behind it cost more start-up time than the whole answer; only
-// the year sheet and --open may load them.
-TEST(DutyToolProcess, DayCsvAndIcsLoadNoGraphicsLibrary) {
+// the year sheet and --open may load them. Qt Network and the keyring are for sync alone.
+TEST(DutyToolProcess, DayCsvAndIcsLoadQtCoreOnly) {
     const ToolHome home;
     QProcessEnvironment environment = home.Environment();
     environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("libs"));
@@ -602,11 +643,17 @@ TEST(DutyToolProcess, DayCsvAndIcsLoadNoGraphicsLibrary) {
         const ToolRun run = home.Run(arguments, environment);
         EXPECT_EQ(run.ExitCode, 0) << arguments.join(' ').toStdString();
         EXPECT_TRUE(run.Err.contains("libQt6Core.so")) << "the loader's trace is missing";
-        EXPECT_FALSE(run.Err.contains("libQt6Gui.so")) << arguments.join(' ').toStdString();
+        for (const char* library : {"libQt6Gui.so", "libQt6Network.so", "libqt6keychain.so", "libQt6DBus.so"})
+            EXPECT_FALSE(run.Err.contains(library)) << arguments.join(' ').toStdString() << ": " << library;
     }
     const ToolRun year = home.Run({"year", "2027", "-a", "3", "-o", "sheet.pdf"}, environment);
     EXPECT_EQ(year.ExitCode, 0);
     EXPECT_TRUE(year.Err.contains("libQt6Gui.so")) << "the year sheet is drawn by the helper, with Qt Gui";
+    EXPECT_FALSE(year.Err.contains("libQt6Network.so"));
+    const ToolRun sync = home.Run({"sync", "--help"}, environment);
+    EXPECT_EQ(sync.ExitCode, 0);
+    EXPECT_TRUE(sync.Err.contains("libQt6Network.so")) << "sync runs in its helper, with Qt Network";
+    EXPECT_FALSE(sync.Err.contains("libQt6Gui.so"));
 }
 
 TEST(DutyToolProcess, HelpAndVersion) {
