@@ -9,10 +9,11 @@
 
 namespace {
 
-const QByteArray ListingBody = QByteArrayLiteral(
+const QByteArray PropfindBody = QByteArrayLiteral(
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-    "<d:propfind xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\"><d:prop>"
-    "<d:resourcetype/><d:getetag/><c:supported-calendar-component-set/></d:prop></d:propfind>\n");
+    "<d:propfind xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\" "
+    "xmlns:cs=\"http://calendarserver.org/ns/\"><d:prop><d:resourcetype/><d:getetag/>"
+    "<c:supported-calendar-component-set/><cs:getctag/><d:sync-token/></d:prop></d:propfind>\n");
 
 QUrl WithFinalSlash(QUrl url) {
     if (!url.path().endsWith(QLatin1Char('/')))
@@ -54,63 +55,88 @@ struct Change {
     bool Retried = false; // after a 412
 };
 
+// What a PROPFIND found: the collection itself, and the ETags of its members by comparable path.
+struct Listing {
+    std::optional<DavResource> Collection;
+    std::map<QString, QByteArray> ETags;
+};
+
 class SyncRun {
 public:
     SyncRun(const SyncRequest& request, SyncState& state,
             const std::function<void(const SyncState&)>& saveState)
-        : request_(request), state_(state), events_(state.Calendars[CalendarKey(request.Calendar)]),
-          saveState_(saveState), client_(request.Connection), calendar_(WithFinalSlash(request.Calendar)) {}
+        : request_(request), state_(state), synced_(state.Calendars[CalendarKey(request.Calendar)]),
+          saveState_(saveState), client_(request.Connection), url_(WithFinalSlash(request.Calendar)) {}
 
     SyncReport Run() {
-        List(true);
+        const Listing described = Propfind("0");
+        CheckCalendar(described.Collection);
+        if (!synced_.Tag.isEmpty() && described.Collection->Tag == synced_.Tag && NothingChangedHere()) {
+            report_.Unchanged = static_cast<int>(request_.Resources.size());
+            return report_;
+        }
+        const Listing listing = Propfind("1");
+        listing_ = listing.ETags;
         Plan();
+        if (!changes_.empty())
+            synced_.Tag.clear();
         Pump();
         client_.WaitForAll();
         if (failure_)
             throw SyncError(*failure_);
         FillMissingETags();
+        // Only a listing that found nothing to change vouches for the tag that came with it.
+        if (changes_.empty() && listing.Collection)
+            synced_.Tag = listing.Collection->Tag;
         return report_;
     }
 
 private:
-    // The listing of the collection: ETags by comparable path. `check` also makes sure the URL is a
-    // calendar that takes events.
-    void List(bool check) {
+    Listing Propfind(const char* depth) {
         const DavAnswer answer =
             client_.Send({"PROPFIND",
-                          base_.isEmpty() ? calendar_ : base_,
-                          {{"Depth", "1"}, {"Content-Type", "application/xml; charset=utf-8"}},
-                          ListingBody});
+                          base_.isEmpty() ? url_ : base_,
+                          {{"Depth", depth}, {"Content-Type", "application/xml; charset=utf-8"}},
+                          PropfindBody});
         if (!answer.Failure.isEmpty())
             throw SyncError(answer.Failure);
         if (answer.Status != 207)
-            throw SyncError(ListingFailure(answer));
+            throw SyncError(PropfindFailure(answer));
         base_ = WithFinalSlash(answer.Url);
         std::vector<DavResource> resources;
         try {
             resources = ReadMultistatus(answer.Body);
         } catch (const DavXmlError& error) {
-            throw SyncError(
-                QStringLiteral("%1: %2").arg(Shown(calendar_), QString::fromStdString(error.what())));
+            throw SyncError(QStringLiteral("%1: %2").arg(Shown(url_), QString::fromStdString(error.what())));
         }
         const QString self = ComparablePath(base_, base_.path(QUrl::FullyEncoded));
-        listing_.clear();
-        const DavResource* collection = nullptr;
+        Listing listing;
         for (const DavResource& resource : resources) {
             const QString path = ComparablePath(base_, resource.Href);
             if (path == self)
-                collection = &resource;
+                listing.Collection = resource;
             else
-                listing_[path] = resource.ETag.toUtf8();
+                listing.ETags[path] = resource.ETag.toUtf8();
         }
-        if (check)
-            CheckCalendar(collection);
+        return listing;
     }
 
-    void CheckCalendar(const DavResource* collection) const {
-        const QString url = Shown(calendar_);
-        if (collection == nullptr || !collection->Calendar) {
-            if (collection != nullptr && collection->AddressBook)
+    // Every event is in the state as last sent, with its ETag, and the state knows no other.
+    bool NothingChangedHere() const {
+        if (synced_.Events.size() != request_.Resources.size())
+            return false;
+        return std::all_of(request_.Resources.begin(), request_.Resources.end(),
+                           [&](const CalendarResource& resource) {
+                               const auto known = synced_.Events.find(resource.Uid);
+                               return known != synced_.Events.end() && !known->second.ETag.isEmpty() &&
+                                      known->second.Hash == resource.Hash;
+                           });
+    }
+
+    void CheckCalendar(const std::optional<DavResource>& collection) const {
+        const QString url = Shown(url_);
+        if (!collection || !collection->Calendar) {
+            if (collection && collection->AddressBook)
                 throw SyncError(QStringLiteral("%1 is an address book, not a calendar").arg(url));
             throw SyncError(QStringLiteral("%1 is not a calendar collection: give the URL of the calendar "
                                            "itself, as your calendar server shows it for other programs")
@@ -121,8 +147,8 @@ private:
                                 .arg(url, collection->Components->join(QStringLiteral(", "))));
     }
 
-    QString ListingFailure(const DavAnswer& answer) const {
-        const QString url = Shown(calendar_);
+    QString PropfindFailure(const DavAnswer& answer) const {
+        const QString url = Shown(url_);
         switch (answer.Status) {
         case 200:
             return QStringLiteral("%1 is a web page, not a CalDAV calendar").arg(url);
@@ -134,7 +160,7 @@ private:
                 .arg(url)
                 .arg(answer.Status);
         default:
-            return StatusFailure(answer, "PROPFIND", calendar_);
+            return StatusFailure(answer, "PROPFIND", url_);
         }
     }
 
@@ -148,7 +174,7 @@ private:
                        ? QStringLiteral("%1 asks for a user and a password (%2)").arg(shown, status)
                        : QStringLiteral("the server refused the user %1 at %2: check the user and "
                                         "the password (%3)")
-                             .arg(user, Shown(calendar_), status);
+                             .arg(user, Shown(url_), status);
         case 403:
             return QStringLiteral("the server does not let %1 %2 %3 (%4)")
                 .arg(user.isEmpty() ? QStringLiteral("anyone") : user, QString::fromLatin1(method), shown,
@@ -174,10 +200,10 @@ private:
         bool newHrefs = false;
         for (const CalendarResource& resource : request_.Resources) {
             wanted.insert(resource.Uid);
-            const auto known = events_.find(resource.Uid);
-            if (known == events_.end()) {
+            const auto known = synced_.Events.find(resource.Uid);
+            if (known == synced_.Events.end()) {
                 const QString href = folder + ResourceName(resource.Uid);
-                events_[resource.Uid] = {href, QString(), QString()};
+                synced_.Events[resource.Uid] = {href, QString(), QString()};
                 newHrefs = true;
                 changes_.push_back({resource.Uid, &resource, href, {}, true});
                 continue;
@@ -192,7 +218,7 @@ private:
                 changes_.push_back({resource.Uid, &resource, event.Href, *listed});
             }
         }
-        for (auto event = events_.begin(); event != events_.end();) {
+        for (auto event = synced_.Events.begin(); event != synced_.Events.end();) {
             if (wanted.contains(event->first)) {
                 ++event;
                 continue;
@@ -201,7 +227,7 @@ private:
                 changes_.push_back({event->first, nullptr, event->second.Href, *listed});
                 ++event;
             } else {
-                event = events_.erase(event);
+                event = synced_.Events.erase(event);
             }
         }
         if (newHrefs)
@@ -250,15 +276,16 @@ private:
             Fail(answer.Failure);
         } else if (answer.Status >= 200 && answer.Status < 300 && answer.Status != 207) {
             if (change.Resource) {
-                events_[change.Uid] = {change.Href, QString::fromUtf8(answer.ETag), change.Resource->Hash};
+                synced_.Events[change.Uid] = {change.Href, QString::fromUtf8(answer.ETag),
+                                              change.Resource->Hash};
                 // What was there before, also a resource taken over, counts as replaced.
                 ++(change.IfMatch.isEmpty() ? report_.Added : report_.Replaced);
             } else {
-                events_.erase(change.Uid);
+                synced_.Events.erase(change.Uid);
                 ++report_.Deleted;
             }
         } else if (!change.Resource && answer.Status == 404) {
-            events_.erase(change.Uid);
+            synced_.Events.erase(change.Uid);
         } else if (NamesCondition(answer.Body, u"no-uid-conflict")) {
             Fail(UidConflict(change));
         } else if (answer.Status == 412 && !change.Retried) {
@@ -284,7 +311,7 @@ private:
             Fail(answer.Failure);
         } else if (answer.Status == 404) {
             if (!change.Resource) {
-                events_.erase(change.Uid);
+                synced_.Events.erase(change.Uid);
             } else if (change.IfMatch.isEmpty()) {
                 // Refused as existing, yet not there: the UID lives under another href.
                 Fail(UidConflict(change));
@@ -312,17 +339,17 @@ private:
         return QStringLiteral(
                    "%1 already holds the event %2 under another name, perhaps from an imported file: "
                    "delete that event there, or sync into another calendar")
-            .arg(Shown(calendar_), change.Uid);
+            .arg(Shown(url_), change.Uid);
     }
 
     // A server that changed what it stored sends no ETag with its answer; the listing has it.
     void FillMissingETags() {
-        const bool missing = std::any_of(events_.begin(), events_.end(),
+        const bool missing = std::any_of(synced_.Events.begin(), synced_.Events.end(),
                                          [](const auto& entry) { return entry.second.ETag.isEmpty(); });
         if (!missing)
             return;
-        List(false);
-        for (auto& [uid, event] : events_) {
+        listing_ = Propfind("1").ETags;
+        for (auto& [uid, event] : synced_.Events) {
             if (event.ETag.isEmpty())
                 event.ETag = QString::fromUtf8(Listed(event.Href).value_or(QByteArray()));
         }
@@ -330,10 +357,10 @@ private:
 
     const SyncRequest& request_;
     SyncState& state_;
-    SyncedEvents& events_; // this calendar's share of state_
+    SyncedCalendar& synced_; // this calendar's share of state_
     const std::function<void(const SyncState&)>& saveState_;
     DavClient client_;
-    const QUrl calendar_;
+    const QUrl url_;
     QUrl base_; // the collection after redirects
     std::map<QString, QByteArray> listing_;
     std::vector<Change> changes_;

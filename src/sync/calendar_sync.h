@@ -2,8 +2,9 @@
 // Makes a CalDAV calendar collection hold exactly the given events, touching only resources of its
 // own: those the sync state names for that calendar.
 //
-// One PROPFIND (depth 1) checks that the URL is a calendar that takes events and lists the ETags
-// there. Then, per UID:
+// A PROPFIND of depth 0 checks that the URL is a calendar that takes events. When nothing changed
+// here and the collection's change tag is the one the state noted with the last listing that found
+// nothing to change, that is all. Otherwise a PROPFIND of depth 1 lists the ETags there, and per UID:
 //   - an event the state does not know is PUT with If-None-Match: * at the collection's path plus
 //     ResourceName(uid), its href written to the state first (saveState) so that it is known as
 //     ours even when the sync stops before the answer;

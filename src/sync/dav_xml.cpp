@@ -7,6 +7,7 @@ namespace {
 const QString Dav = QStringLiteral("DAV:");
 const QString CalDav = QStringLiteral("urn:ietf:params:xml:ns:caldav");
 const QString CardDav = QStringLiteral("urn:ietf:params:xml:ns:carddav");
+const QString CalendarServer = QStringLiteral("http://calendarserver.org/ns/");
 
 struct Element {
     QString Namespace;
@@ -49,6 +50,7 @@ std::vector<DavResource> ReadMultistatus(const QByteArray& xml) {
     int responseStatus = 0;
     DavResource found; // the properties of the current propstat
     int propstatStatus = 0;
+    QString syncToken; // of the current response, the fallback of its getctag
     QString text;
     const auto parentIs = [&](const QString& ns, QStringView name) {
         return open.size() >= 2 && open[open.size() - 2].Is(ns, name);
@@ -66,6 +68,7 @@ std::vector<DavResource> ReadMultistatus(const QByteArray& xml) {
             if (element.Is(Dav, u"response")) {
                 response = {};
                 responseStatus = 0;
+                syncToken.clear();
             } else if (element.Is(Dav, u"propstat")) {
                 found = {};
                 propstatStatus = 0;
@@ -90,6 +93,10 @@ std::vector<DavResource> ReadMultistatus(const QByteArray& xml) {
                 response.Href = text.trimmed();
             } else if (element.Is(Dav, u"getetag")) {
                 found.ETag = text.trimmed();
+            } else if (element.Is(CalendarServer, u"getctag")) {
+                found.Tag = text.trimmed();
+            } else if (element.Is(Dav, u"sync-token")) {
+                syncToken = text.trimmed();
             } else if (element.Is(Dav, u"status")) {
                 if (parentIs(Dav, u"propstat"))
                     propstatStatus = StatusCode(text);
@@ -98,6 +105,8 @@ std::vector<DavResource> ReadMultistatus(const QByteArray& xml) {
             } else if (element.Is(Dav, u"propstat") && Succeeded(propstatStatus)) {
                 if (!found.ETag.isEmpty())
                     response.ETag = found.ETag;
+                if (!found.Tag.isEmpty())
+                    response.Tag = found.Tag;
                 response.Collection = response.Collection || found.Collection;
                 response.Calendar = response.Calendar || found.Calendar;
                 response.AddressBook = response.AddressBook || found.AddressBook;

@@ -17,6 +17,8 @@ inline constexpr int MaxXmlDepth = 32;
 struct DavResource {
     QString Href; // as the server wrote it: a path or a full URL, percent-encoded or not
     QString ETag; // empty when not given
+    // A collection's change tag: CalendarServer's getctag, else the sync-token; empty when not given.
+    QString Tag;
     bool Collection = false;
     bool Calendar = false;    // the resource type holds CALDAV:calendar
     bool AddressBook = false; // the resource type holds CARDDAV:addressbook

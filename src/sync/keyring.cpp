@@ -4,8 +4,9 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <wincred.h>
 #include <windows.h>
+// wincred.h builds on the types of windows.h.
+#include <wincred.h>
 #else
 #include <QEventLoop>
 #include <qt6keychain/keychain.h>

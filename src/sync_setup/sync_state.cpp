@@ -11,13 +11,14 @@ constexpr int Format = 1;
 
 QByteArray Serialized(const SyncState& state) {
     QJsonObject calendars;
-    for (const auto& [calendar, events] : state.Calendars) {
+    for (const auto& [url, calendar] : state.Calendars) {
         QJsonObject byUid;
-        for (const auto& [uid, event] : events)
+        for (const auto& [uid, event] : calendar.Events)
             byUid.insert(uid, QJsonObject{{QStringLiteral("Href"), event.Href},
                                           {QStringLiteral("ETag"), event.ETag},
                                           {QStringLiteral("Hash"), event.Hash}});
-        calendars.insert(calendar, byUid);
+        calendars.insert(
+            url, QJsonObject{{QStringLiteral("Tag"), calendar.Tag}, {QStringLiteral("Events"), byUid}});
     }
     QJsonObject object{{QStringLiteral("Format"), Format}, {QStringLiteral("Calendars"), calendars}};
     if (state.Last)
@@ -47,18 +48,19 @@ std::optional<SyncState> Parsed(const QByteArray& bytes, std::string& problem) {
             problem = "a calendar without its URL";
             return std::nullopt;
         }
-        SyncedEvents& events = state.Calendars[calendar.key()];
-        const QJsonObject byUid = calendar.value().toObject();
+        SyncedCalendar& synced = state.Calendars[calendar.key()];
+        synced.Tag = calendar.value().toObject().value(QStringLiteral("Tag")).toString();
+        const QJsonObject byUid = calendar.value().toObject().value(QStringLiteral("Events")).toObject();
         for (auto entry = byUid.begin(); entry != byUid.end(); ++entry) {
             const QJsonObject event = entry.value().toObject();
-            const SyncedEvent synced{event.value(QStringLiteral("Href")).toString(),
-                                     event.value(QStringLiteral("ETag")).toString(),
-                                     event.value(QStringLiteral("Hash")).toString()};
-            if (entry.key().isEmpty() || synced.Href.isEmpty()) {
+            const SyncedEvent known{event.value(QStringLiteral("Href")).toString(),
+                                    event.value(QStringLiteral("ETag")).toString(),
+                                    event.value(QStringLiteral("Hash")).toString()};
+            if (entry.key().isEmpty() || known.Href.isEmpty()) {
                 problem = "an event without its UID or href";
                 return std::nullopt;
             }
-            events.emplace(entry.key(), synced);
+            synced.Events.emplace(entry.key(), known);
         }
     }
     if (object.contains(QStringLiteral("Last"))) {

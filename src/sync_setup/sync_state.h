@@ -5,6 +5,10 @@
 // writer. A sync into another calendar (a one-off run with another URL) leaves what the state knows
 // of the first one as it is.
 //
+// A calendar's tag is the collection's change tag (getctag or sync-token) as read together with a
+// listing that found nothing to change: while the server still gives that tag and nothing changed
+// here, the next sync needs no listing.
+//
 // An event whose ETag is empty is one a sync was about to put: its href is recorded before the PUT
 // goes out, so that a sync stopped before it could record the answer still knows the resource as its
 // own (and a later sync replaces or deletes it instead of leaving it behind).
@@ -32,11 +36,15 @@ struct SyncOutcome {
     bool operator==(const SyncOutcome&) const = default;
 };
 
-// The events of one calendar, by UID.
-using SyncedEvents = std::map<QString, SyncedEvent>;
+struct SyncedCalendar {
+    QString Tag;                           // empty when unknown
+    std::map<QString, SyncedEvent> Events; // by UID
+
+    bool operator==(const SyncedCalendar&) const = default;
+};
 
 struct SyncState {
-    std::map<QString, SyncedEvents> Calendars; // by the collection's URL (see CalendarKey)
+    std::map<QString, SyncedCalendar> Calendars; // by the collection's URL (see CalendarKey)
     std::optional<SyncOutcome> Last;
 
     bool operator==(const SyncState&) const = default;

@@ -47,8 +47,14 @@ public:
     QString User() const { return kind_ == Kind::Radicale ? QStringLiteral("alice") : QString(); }
     QString Password() const { return kind_ == Kind::Radicale ? QStringLiteral("s3cret pass") : QString(); }
     // Radicale keeps each resource of the calendar as one file here.
-    QString CalendarFolder() const {
-        return folder_.filePath(QStringLiteral("storage/collection-root/alice/duty"));
+    QString CalendarFolder() const { return CalendarFolderOf(QStringLiteral("duty")); }
+
+    // Radicale: another empty calendar of alice, made in the storage; its URL.
+    QUrl NewCalendar(const QString& name) const {
+        QDir().mkpath(CalendarFolderOf(name));
+        Write(QStringLiteral("storage/collection-root/alice/%1/.Radicale.props").arg(name),
+              "{\"tag\": \"VCALENDAR\"}");
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/alice/%2/").arg(port_).arg(name));
     }
 
     // Starts the server (again, on the same port and storage) and waits until it takes connections.
@@ -101,6 +107,10 @@ private:
         return probe.serverPort();
     }
 
+    QString CalendarFolderOf(const QString& name) const {
+        return folder_.filePath(QStringLiteral("storage/collection-root/alice/") + name);
+    }
+
     void Write(const QString& name, const QByteArray& text) const {
         QFile file(folder_.filePath(name));
         if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
@@ -123,9 +133,7 @@ private:
                   .arg(port_)
                   .arg(folder_.filePath(QStringLiteral("users")), folder_.filePath(QStringLiteral("storage")))
                   .toUtf8());
-        QDir().mkpath(CalendarFolder());
-        Write(QStringLiteral("storage/collection-root/alice/duty/.Radicale.props"),
-              "{\"tag\": \"VCALENDAR\"}");
+        NewCalendar(QStringLiteral("duty"));
     }
 
     Kind kind_;

@@ -12,6 +12,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// Readable failure messages for the requests' texts.
+inline void PrintTo(const QByteArray& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace {
 
 std::string Events(const std::vector<std::string>& uids, const std::string& summary = "On duty") {
@@ -44,7 +49,9 @@ protected:
     }
     std::string Failure(const std::string& calendar) { return Failure(calendar, server.Url()); }
 
-    const SyncedEvents& Known() { return state.Calendars[CalendarKey(server.Url())]; }
+    const std::map<QString, SyncedEvent>& Known() {
+        return state.Calendars[CalendarKey(server.Url())].Events;
+    }
 
     std::vector<QByteArray> Methods() const {
         std::vector<QByteArray> methods;
@@ -62,10 +69,12 @@ protected:
 TEST_F(CalendarSyncTest, FirstSyncUnchangedSyncAndAChange) {
     const SyncReport first = Sync(Events({"a@v", "b@v"}));
     EXPECT_EQ(ReportText(first), QStringLiteral("2 added, 0 replaced, 0 deleted, 0 unchanged"));
-    ASSERT_EQ(server.Requests.size(), 3u);
-    EXPECT_EQ(server.Requests[0].Method, "PROPFIND");
-    EXPECT_EQ(server.Requests[0].Headers.value("depth"), "1");
-    for (const std::size_t put : {1u, 2u}) {
+    ASSERT_EQ(server.Requests.size(), 4u);
+    for (const std::size_t propfind : {0u, 1u}) {
+        EXPECT_EQ(server.Requests[propfind].Method, "PROPFIND");
+        EXPECT_EQ(server.Requests[propfind].Headers.value("depth"), QByteArray::number(propfind));
+    }
+    for (const std::size_t put : {2u, 3u}) {
         EXPECT_EQ(server.Requests[put].Method, "PUT");
         EXPECT_EQ(server.Requests[put].Headers.value("if-none-match"), "*");
         EXPECT_EQ(server.Requests[put].Headers.value("content-type"), "text/calendar; charset=utf-8");
@@ -76,16 +85,26 @@ TEST_F(CalendarSyncTest, FirstSyncUnchangedSyncAndAChange) {
               "UID:a@v\r\nDTSTAMP:20270101T000000Z\r\nSUMMARY:On duty\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
     // The hrefs were on disk before the first PUT went out.
     ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(saved[0].Calendars.at(CalendarKey(server.Url())).at(QStringLiteral("a@v")),
+    EXPECT_EQ(saved[0].Calendars.at(CalendarKey(server.Url())).Events.at(QStringLiteral("a@v")),
               (SyncedEvent{QStringLiteral("/cal/a%40v.ics"), {}, {}}));
     EXPECT_EQ(Known().at(QStringLiteral("a@v")).ETag,
               QString::fromLatin1(server.Resources.at("/cal/a@v.ics").ETag));
 
-    server.Requests.clear();
+    // Restamped, the same events: a listing finds nothing to do and notes the collection's tag; from
+    // then on one PROPFIND of depth 0 is the whole sync, until the tag or an event changes.
     std::string restamped = Events({"a@v", "b@v"});
     restamped.replace(restamped.find("20270101"), 8, "20300101");
-    EXPECT_EQ(ReportText(Sync(restamped)), QStringLiteral("0 added, 0 replaced, 0 deleted, 2 unchanged"));
-    EXPECT_EQ(Methods(), std::vector<QByteArray>{"PROPFIND /cal/"});
+    for (const auto& expected : {std::vector<QByteArray>{"PROPFIND /cal/", "PROPFIND /cal/"},
+                                 std::vector<QByteArray>{"PROPFIND /cal/"}}) {
+        server.Requests.clear();
+        EXPECT_EQ(ReportText(Sync(restamped)), QStringLiteral("0 added, 0 replaced, 0 deleted, 2 unchanged"));
+        EXPECT_EQ(Methods(), expected);
+    }
+    server.Resources["/cal/a@v.ics"] = {"\"theirs\"", "changed by a phone"};
+    server.Requests.clear();
+    EXPECT_EQ(ReportText(Sync(restamped)), QStringLiteral("0 added, 1 replaced, 0 deleted, 1 unchanged"));
+    EXPECT_EQ(Methods(), (std::vector<QByteArray>{"PROPFIND /cal/", "PROPFIND /cal/", "PUT /cal/a%40v.ics"}));
+    EXPECT_EQ(server.Requests[2].Headers.value("if-match"), "\"theirs\"");
 
     server.Requests.clear();
     const QByteArray etagA = server.Resources.at("/cal/a@v.ics").ETag;
@@ -95,7 +114,7 @@ TEST_F(CalendarSyncTest, FirstSyncUnchangedSyncAndAChange) {
     // Several requests are under way at once, so their order is the server's.
     std::vector<QByteArray> methods = Methods();
     std::sort(methods.begin(), methods.end());
-    EXPECT_EQ(methods, (std::vector<QByteArray>{"DELETE /cal/a%40v.ics", "PROPFIND /cal/",
+    EXPECT_EQ(methods, (std::vector<QByteArray>{"DELETE /cal/a%40v.ics", "PROPFIND /cal/", "PROPFIND /cal/",
                                                 "PUT /cal/b%40v.ics", "PUT /cal/c%40v.ics"}));
     for (const FakeRequest& request : server.Requests) {
         if (request.Method == "DELETE") {
@@ -118,7 +137,11 @@ TEST_F(CalendarSyncTest, OnlyOurOwnResourcesAreTouchedAndOursWins) {
     server.Requests.clear();
     EXPECT_EQ(ReportText(Sync(Events({"a@v", "b@v"}))),
               QStringLiteral("1 added, 1 replaced, 0 deleted, 0 unchanged"));
-    EXPECT_EQ(server.Requests[1].Headers.value("if-match"), "\"theirs\"");
+    for (const FakeRequest& request : server.Requests) {
+        if (request.Method == "PUT" && request.Path == "/cal/a%40v.ics") {
+            EXPECT_EQ(request.Headers.value("if-match"), "\"theirs\"");
+        }
+    }
     EXPECT_TRUE(server.Resources.at("/cal/a@v.ics").Body.contains("UID:a@v"));
     EXPECT_TRUE(server.Resources.contains("/cal/b@v.ics"));
     Sync(Events({}));
@@ -141,9 +164,9 @@ TEST_F(CalendarSyncTest, A412ReadsTheResourceAgainAndRetriesOnce) {
     server.Requests.clear();
     EXPECT_EQ(ReportText(Sync(Events({"a@v"}, "Leave"))),
               QStringLiteral("0 added, 1 replaced, 0 deleted, 0 unchanged"));
-    EXPECT_EQ(Methods(), (std::vector<QByteArray>{"PROPFIND /cal/", "PUT /cal/a%40v.ics",
+    EXPECT_EQ(Methods(), (std::vector<QByteArray>{"PROPFIND /cal/", "PROPFIND /cal/", "PUT /cal/a%40v.ics",
                                                   "GET /cal/a%40v.ics", "PUT /cal/a%40v.ics"}));
-    EXPECT_EQ(server.Requests[3].Headers.value("if-match"), "\"moved\"");
+    EXPECT_EQ(server.Requests[4].Headers.value("if-match"), "\"moved\"");
     EXPECT_TRUE(server.Resources.at("/cal/a@v.ics").Body.contains("SUMMARY:Leave"));
 
     refusals = 2;

@@ -2,11 +2,12 @@
 // A tiny CalDAV server in the test's own thread, for what real servers will not do on demand: a 412
 // when asked, 507 and 413, XML with entities or deep nesting, redirects, silence halfway, TLS that
 // does not verify. It keeps one calendar collection at /cal/ in memory and answers PROPFIND (the
-// collection and its resources), GET, PUT and DELETE with ETags and the If-Match / If-None-Match
-// rules; Intercept may answer a request in its place. Every request is recorded. One request per
-// connection, closed after the answer.
+// collection with a change tag, and at depth 1 its resources), GET, PUT and DELETE with ETags and the
+// If-Match / If-None-Match rules; Intercept may answer a request in its place. Every request is recorded. One
+// request per connection, closed after the answer.
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QList>
 #include <QMap>
 #include <QSslConfiguration>
@@ -128,13 +129,19 @@ private:
         if (request.Method == "PROPFIND") {
             if (path != "/cal/")
                 return {404, {}, {}};
-            QByteArray body = "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\" "
-                              "xmlns:c=\"urn:ietf:params:xml:ns:caldav\"><d:response><d:href>/cal/</d:href>"
-                              "<d:propstat><d:prop><d:resourcetype>" +
-                              CollectionType +
-                              "</d:resourcetype></d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat>"
-                              "</d:response>";
+            // The collection's change tag follows every change of its members, ours or a test's.
+            QCryptographicHash tag(QCryptographicHash::Sha1);
             for (const auto& [href, resource] : Resources)
+                tag.addData(href + resource.ETag);
+            QByteArray body =
+                "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\" "
+                "xmlns:c=\"urn:ietf:params:xml:ns:caldav\" xmlns:cs=\"http://calendarserver.org/ns/\">"
+                "<d:response><d:href>/cal/</d:href><d:propstat><d:prop><d:resourcetype>" +
+                CollectionType + "</d:resourcetype><cs:getctag>" + tag.result().toHex() +
+                "</cs:getctag></d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat>"
+                "</d:response>";
+            for (const auto& [href, resource] :
+                 request.Headers.value("depth") == "0" ? std::map<QByteArray, Resource>() : Resources)
                 body += "<d:response><d:href>" + QUrl::toPercentEncoding(QString::fromUtf8(href), "/") +
                         "</d:href><d:propstat><d:prop><d:getetag>" + resource.ETag +
                         "</d:getetag><d:resourcetype/></d:prop><d:status>HTTP/1.1 200 "

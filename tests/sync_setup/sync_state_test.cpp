@@ -15,7 +15,9 @@ TEST(SyncStateFile, WhatIsWrittenReadsBack) {
     const TempFolder folder;
     const fs::path file = folder.Path() / "vnTolmere-sync-state.json";
     SyncState state;
-    SyncedEvents& events = state.Calendars[QStringLiteral("https://h/cal/")];
+    SyncedCalendar& calendar = state.Calendars[QStringLiteral("https://h/cal/")];
+    calendar.Tag = QStringLiteral("http://radicale.org/ns/sync/e3b0c442");
+    std::map<QString, SyncedEvent>& events = calendar.Events;
     events[QStringLiteral("group3-dutyday-0@varnok.orvane.example")] = {
         QStringLiteral("/cal/group3-dutyday-0%40varnok.orvane.example.ics"), QStringLiteral("\"6689fb\""),
         QStringLiteral("f5163d")};
@@ -24,7 +26,7 @@ TEST(SyncStateFile, WhatIsWrittenReadsBack) {
         QStringLiteral("/cal/myday.ics"), {}, {}};
     events[QStringLiteral("\u00e9v\u00e9nement \"x\"\n")] = {
         QStringLiteral("/cal/x.ics"), QStringLiteral("W/\"a\\\"b\tc\u00e9\""), QStringLiteral("00")};
-    state.Calendars[QStringLiteral("http://127.0.0.1:8080/other/")][QStringLiteral("payday@v")] = {
+    state.Calendars[QStringLiteral("http://127.0.0.1:8080/other/")].Events[QStringLiteral("payday@v")] = {
         QStringLiteral("/other/p.ics"), QStringLiteral("\"1\""), QStringLiteral("ab")};
     const SyncState samples[] = {
         SyncState{},
@@ -48,13 +50,13 @@ TEST(SyncStateFile, WritesNothingItCannotReadBack) {
     const TempFolder folder;
     const fs::path file = folder.Path() / "vnTolmere-sync-state.json";
     SyncState noHref;
-    noHref.Calendars[QStringLiteral("https://h/")][QStringLiteral("uid")] = {};
+    noHref.Calendars[QStringLiteral("https://h/")].Events[QStringLiteral("uid")] = {};
     EXPECT_FALSE(WriteSyncState(file, noHref));
     SyncState noUid;
-    noUid.Calendars[QStringLiteral("https://h/")][QString()] = {QStringLiteral("/x.ics"), {}, {}};
+    noUid.Calendars[QStringLiteral("https://h/")].Events[QString()] = {QStringLiteral("/x.ics"), {}, {}};
     EXPECT_FALSE(WriteSyncState(file, noUid));
     SyncState noCalendar;
-    noCalendar.Calendars[QString()][QStringLiteral("uid")] = {QStringLiteral("/x.ics"), {}, {}};
+    noCalendar.Calendars[QString()].Events[QStringLiteral("uid")] = {QStringLiteral("/x.ics"), {}, {}};
     EXPECT_FALSE(WriteSyncState(file, noCalendar));
     EXPECT_FALSE(fs::exists(file));
 }
@@ -63,8 +65,9 @@ TEST(SyncStateFile, MissingOrNotOurs) {
     const TempFolder folder;
     const fs::path file = folder.Path() / "vnTolmere-sync-state.json";
     EXPECT_EQ(ReadSyncState(file).State, SyncStateFile::Status::Missing);
-    for (const char* text : {"{\"Format\": 1, \"Calendars\": {\"https://h/\": {\"u\": {\"ETag\": \"x\"}}}}",
-                             "{\"Format\": 7}", "{\"Format\": 1,", ""}) {
+    for (const char* text :
+         {"{\"Format\": 1, \"Calendars\": {\"https://h/\": {\"Events\": {\"u\": {\"ETag\": \"x\"}}}}}",
+          "{\"Format\": 7}", "{\"Format\": 1,", ""}) {
         std::ofstream(file, std::ios::binary) << text;
         EXPECT_EQ(ReadSyncState(file).State, SyncStateFile::Status::Unreadable) << text;
     }

@@ -290,7 +290,7 @@ int RunSync(const QStringList& arguments, const DutyToolEnvironment& env) {
     // From here on every failure is also the last sync's result, which the window shows.
     const auto record = [&](bool succeeded, const QString& message) {
         state.Last = SyncOutcome{QDateTime::currentSecsSinceEpoch(), succeeded, message};
-        std::erase_if(state.Calendars, [](const auto& calendar) { return calendar.second.empty(); });
+        std::erase_if(state.Calendars, [](const auto& calendar) { return calendar.second.Events.empty(); });
         WriteState(files, state);
     };
     SyncReport report;
