@@ -665,7 +665,7 @@ TEST(DutyToolProcess, HelpAndVersion) {
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_TRUE(run.Out.startsWith("Usage: varnok-duty [options] COMMAND [options]\n"))
         << run.Out.toStdString();
-    for (const char* command : {"day", "csv", "ics", "year", "mark", "marks", "tally"})
+    for (const char* command : {"day", "csv", "ics", "year", "mark", "marks", "tally", "sync"})
         EXPECT_TRUE(run.Out.contains(QByteArray("\n  ") + command + " ")) << command;
     run = home.Run({"day", "--help"});
     EXPECT_EQ(run.ExitCode, 0);
@@ -745,7 +745,7 @@ TEST(DutyToolProcess, ManualPageNamesEveryOptionAndNoOther) {
     for (const QStringList& arguments :
          {QStringList{"--help"}, QStringList{"day", "--help"}, QStringList{"csv", "--help"},
           QStringList{"ics", "--help"}, QStringList{"year", "--help"}, QStringList{"mark", "--help"},
-          QStringList{"marks", "--help"}, QStringList{"tally", "--help"}}) {
+          QStringList{"marks", "--help"}, QStringList{"tally", "--help"}, QStringList{"sync", "--help"}}) {
         const ToolRun run = home.Run(arguments);
         ASSERT_EQ(run.ExitCode, 0);
         for (const QRegularExpressionMatch& match : helpOption.globalMatch(QString::fromUtf8(run.Out)))
