@@ -70,20 +70,22 @@ protected:
         Choose(form->miLeave);
     }
 
-    // Waits for the next run of the dialog (not one in the background) to end; its message.
-    QString DialogRun(QSignalSpy& finished) {
-        for (;;) {
-            const qsizetype seen = finished.size();
-            if (!finished.wait(SyncPatienceMs)) {
-                ADD_FAILURE() << "the dialog's run did not end";
-                return {};
+    // Waits for the next run of the dialog, or in the background, to end; its message.
+    QString RunEnded(QSignalSpy& finished, bool background) {
+        for (qsizetype seen = seen_;;) {
+            for (; seen < finished.size(); ++seen) {
+                if (finished[seen][2].toBool() == background) {
+                    seen_ = seen + 1;
+                    return finished[seen][1].toString();
+                }
             }
-            for (qsizetype at = seen; at < finished.size(); ++at) {
-                if (!finished[at][2].toBool())
-                    return finished[at][1].toString();
+            if (!finished.wait(SyncPatienceMs)) {
+                ADD_FAILURE() << "the run did not end";
+                return {};
             }
         }
     }
+    QString DialogRun(QSignalSpy& finished) { return RunEnded(finished, false); }
 
     // Whether the server comes to hold the resource of the UID within the patience.
     bool ServerGets(const CalDavServer& server, const QString& uid) const {
@@ -98,6 +100,7 @@ protected:
     }
 
     QStringList errorBoxes;
+    qsizetype seen_ = 0; // the runs RunEnded has looked at
 };
 
 TEST_F(CalendarSyncWindowTest, SetUpInTheDialogThenMarkADay) {
@@ -126,6 +129,8 @@ TEST_F(CalendarSyncWindowTest, SetUpInTheDialogThenMarkADay) {
     EXPECT_EQ(saved.Settings.CalendarOptions,
               (QStringList{QStringLiteral("--rdo"), QStringLiteral("--remind=18:00")}));
     EXPECT_TRUE(ServerGets(server, QStringLiteral("group3-rdoday-16@varnok.orvane.example")));
+    // The sync soon after start-up finds sync set up now and runs too.
+    EXPECT_TRUE(RunEnded(finished, true).endsWith(QStringLiteral(" unchanged")));
 
     // A day marked in the window reaches the server by itself.
     Mark(OnDutyCell);
