@@ -3,6 +3,7 @@
 // sync is written to disk; the password never is.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 inline constexpr std::string_view SyncSettingsFileName = "vnTolmere-sync.json";
@@ -16,3 +17,15 @@ struct SyncFiles {
 
 // The sync files in the folder of the settings file.
 SyncFiles SyncFilesBeside(const std::filesystem::path& settingsFile);
+
+// One of the sync files as read.
+template <class T> struct SyncFileRead {
+    enum class Status {
+        Read,       // Value holds the file
+        Missing,    // no file
+        Unreadable, // Problem says why
+    };
+    Status State = Status::Missing;
+    T Value;
+    std::string Problem;
+};

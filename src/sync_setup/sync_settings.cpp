@@ -1,6 +1,6 @@
 #include "sync_settings.h"
 
-#include "settings/atomic_file.h"
+#include "json_file.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,17 +33,10 @@ QByteArray Serialized(const SyncSettings& settings) {
 
 // The settings in `bytes`, or why they cannot be read.
 std::optional<SyncSettings> Parsed(const QByteArray& bytes, std::string& problem) {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError) {
-        problem = "not JSON: " + error.errorString().toStdString();
+    const std::optional<QJsonObject> file = JsonObjectOf(bytes, Format, "sync settings file", problem);
+    if (!file)
         return std::nullopt;
-    }
-    const QJsonObject object = document.object();
-    if (object.value(QStringLiteral("Format")).toInt() != Format) {
-        problem = "not a sync settings file of this version";
-        return std::nullopt;
-    }
+    const QJsonObject& object = *file;
     SyncSettings settings;
     const QJsonValue url = object.value(QStringLiteral("Url"));
     settings.Url = url.toString();
@@ -96,29 +89,9 @@ void SyncSettings::SetValue(const QString& name, const QString& value) {
 }
 
 SyncSettingsFile ReadSyncSettings(const std::filesystem::path& file) {
-    SyncSettingsFile result;
-    const FileContents contents = ReadWholeFile(file);
-    if (contents.State == FileContents::Status::Missing)
-        return result;
-    if (contents.State == FileContents::Status::Failed) {
-        result.State = SyncSettingsFile::Status::Unreadable;
-        result.Problem = "it cannot be read";
-        return result;
-    }
-    const std::optional<SyncSettings> settings =
-        Parsed(QByteArray::fromStdString(contents.Bytes), result.Problem);
-    result.State = settings ? SyncSettingsFile::Status::Read : SyncSettingsFile::Status::Unreadable;
-    if (settings)
-        result.Settings = *settings;
-    return result;
+    return ReadJsonFile<SyncSettings>(file, Parsed);
 }
 
 bool WriteSyncSettings(const std::filesystem::path& file, const SyncSettings& settings) {
-    const QByteArray bytes = Serialized(settings);
-    std::string problem;
-    const std::optional<SyncSettings> readBack = Parsed(bytes, problem);
-    if (!readBack || !(*readBack == settings))
-        return false;
-    return ReplaceFileAtomically(file,
-                                 std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return WriteJsonFile<SyncSettings>(file, settings, Serialized(settings), Parsed);
 }

@@ -5,6 +5,8 @@
 // (SyncFiles::Settings); the password is never in it. The window reads it to know whether sync is
 // set up and to fill its dialog.
 
+#include "sync_files.h"
+
 #include <QString>
 #include <QStringList>
 #include <filesystem>
@@ -30,16 +32,8 @@ struct SyncSettings {
     bool operator==(const SyncSettings&) const = default;
 };
 
-struct SyncSettingsFile {
-    enum class Status {
-        Read,       // Settings holds the file
-        Missing,    // no file: sync is not set up
-        Unreadable, // Problem says why
-    };
-    Status State = Status::Missing;
-    SyncSettings Settings;
-    std::string Problem;
-};
+// Missing: sync is not set up.
+using SyncSettingsFile = SyncFileRead<SyncSettings>;
 
 SyncSettingsFile ReadSyncSettings(const std::filesystem::path& file);
 

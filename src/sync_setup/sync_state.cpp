@@ -1,6 +1,6 @@
 #include "sync_state.h"
 
-#include "settings/atomic_file.h"
+#include "json_file.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,17 +30,10 @@ QByteArray Serialized(const SyncState& state) {
 }
 
 std::optional<SyncState> Parsed(const QByteArray& bytes, std::string& problem) {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError) {
-        problem = "not JSON: " + error.errorString().toStdString();
+    const std::optional<QJsonObject> file = JsonObjectOf(bytes, Format, "sync state file", problem);
+    if (!file)
         return std::nullopt;
-    }
-    const QJsonObject object = document.object();
-    if (object.value(QStringLiteral("Format")).toInt() != Format) {
-        problem = "not a sync state file of this version";
-        return std::nullopt;
-    }
+    const QJsonObject& object = *file;
     SyncState state;
     const QJsonObject calendars = object.value(QStringLiteral("Calendars")).toObject();
     for (auto calendar = calendars.begin(); calendar != calendars.end(); ++calendar) {
@@ -75,28 +68,9 @@ std::optional<SyncState> Parsed(const QByteArray& bytes, std::string& problem) {
 } // namespace
 
 SyncStateFile ReadSyncState(const std::filesystem::path& file) {
-    SyncStateFile result;
-    const FileContents contents = ReadWholeFile(file);
-    if (contents.State == FileContents::Status::Missing)
-        return result;
-    if (contents.State == FileContents::Status::Failed) {
-        result.State = SyncStateFile::Status::Unreadable;
-        result.Problem = "it cannot be read";
-        return result;
-    }
-    const std::optional<SyncState> state = Parsed(QByteArray::fromStdString(contents.Bytes), result.Problem);
-    result.State = state ? SyncStateFile::Status::Read : SyncStateFile::Status::Unreadable;
-    if (state)
-        result.Sync = *state;
-    return result;
+    return ReadJsonFile<SyncState>(file, Parsed);
 }
 
 bool WriteSyncState(const std::filesystem::path& file, const SyncState& state) {
-    const QByteArray bytes = Serialized(state);
-    std::string problem;
-    const std::optional<SyncState> readBack = Parsed(bytes, problem);
-    if (!readBack || !(*readBack == state))
-        return false;
-    return ReplaceFileAtomically(file,
-                                 std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return WriteJsonFile<SyncState>(file, state, Serialized(state), Parsed);
 }

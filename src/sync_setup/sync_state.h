@@ -13,6 +13,8 @@
 // goes out, so that a sync stopped before it could record the answer still knows the resource as its
 // own (and a later sync replaces or deletes it instead of leaving it behind).
 
+#include "sync_files.h"
+
 #include <QString>
 #include <cstdint>
 #include <filesystem>
@@ -50,16 +52,8 @@ struct SyncState {
     bool operator==(const SyncState&) const = default;
 };
 
-struct SyncStateFile {
-    enum class Status {
-        Read,       // State holds the file
-        Missing,    // no file: nothing synced yet
-        Unreadable, // Problem says why
-    };
-    Status State = Status::Missing;
-    SyncState Sync;
-    std::string Problem;
-};
+// Missing: nothing synced yet.
+using SyncStateFile = SyncFileRead<SyncState>;
 
 SyncStateFile ReadSyncState(const std::filesystem::path& file);
 

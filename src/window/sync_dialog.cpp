@@ -81,7 +81,7 @@ TSyncDialog::TSyncDialog(QWidget* parent, TSyncRunner& runner, QLocale locale)
 
 void TSyncDialog::Load() {
     const SyncSettingsFile file = ReadSyncSettings(runner_.Files().Settings);
-    saved_ = file.State == SyncSettingsFile::Status::Read ? file.Settings : SyncSettings{};
+    saved_ = file.State == SyncSettingsFile::Status::Read ? file.Value : SyncSettings{};
     edUrl->setText(saved_.Url);
     edUser->setText(saved_.User);
     edPassword->clear();
@@ -98,8 +98,8 @@ void TSyncDialog::ShowLastSync() {
     QString text;
     if (runner_.Program().isEmpty()) {
         text = QStringLiteral("Calendar sync needs varnok-duty, which is not installed beside this program.");
-    } else if (const SyncStateFile state = ReadSyncState(runner_.Files().State); state.Sync.Last) {
-        const SyncOutcome& last = *state.Sync.Last;
+    } else if (const SyncStateFile state = ReadSyncState(runner_.Files().State); state.Value.Last) {
+        const SyncOutcome& last = *state.Value.Last;
         const QString when =
             locale_.toString(QDateTime::fromSecsSinceEpoch(last.Time).toLocalTime(), QLocale::ShortFormat);
         text = last.Succeeded ? QStringLiteral("Last sync: %1, %2.").arg(when, last.Message)

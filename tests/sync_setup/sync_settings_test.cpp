@@ -50,7 +50,7 @@ TEST(SyncSettingsFile, WhatIsWrittenReadsBack) {
         ASSERT_TRUE(WriteSyncSettings(file, settings));
         const SyncSettingsFile read = ReadSyncSettings(file);
         ASSERT_EQ(read.State, SyncSettingsFile::Status::Read) << read.Problem;
-        EXPECT_EQ(read.Settings, settings);
+        EXPECT_EQ(read.Value, settings);
     }
 }
 

@@ -42,7 +42,7 @@ TEST(SyncStateFile, WhatIsWrittenReadsBack) {
         ASSERT_TRUE(WriteSyncState(file, sample));
         const SyncStateFile read = ReadSyncState(file);
         ASSERT_EQ(read.State, SyncStateFile::Status::Read) << read.Problem;
-        EXPECT_EQ(read.Sync, sample);
+        EXPECT_EQ(read.Value, sample);
     }
 }
 

@@ -125,8 +125,8 @@ TEST_F(CalendarSyncWindowTest, SetUpInTheDialogThenMarkADay) {
         << dialog->lblLastSync->text().toStdString();
     const SyncSettingsFile saved = ReadSyncSettings(Files().Settings);
     ASSERT_EQ(saved.State, SyncSettingsFile::Status::Read);
-    EXPECT_EQ(saved.Settings.Url, server.Calendar().toString());
-    EXPECT_EQ(saved.Settings.CalendarOptions,
+    EXPECT_EQ(saved.Value.Url, server.Calendar().toString());
+    EXPECT_EQ(saved.Value.CalendarOptions,
               (QStringList{QStringLiteral("--rdo"), QStringLiteral("--remind=18:00")}));
     EXPECT_TRUE(ServerGets(server, QStringLiteral("group3-rdoday-16@varnok.orvane.example")));
     // The sync soon after start-up finds sync set up now and runs too.

@@ -117,7 +117,7 @@ SyncSettings SettingsOfRun(const QCommandLineParser& parser, const QStringList& 
     if (saved.State == SyncSettingsFile::Status::Unreadable)
         throw ToolFailure{IoError, QStringLiteral("the sync settings file %1 cannot be read: %2")
                                        .arg(PathText(files.Settings), QString::fromStdString(saved.Problem))};
-    SyncSettings settings = saved.Settings;
+    SyncSettings settings = saved.Value;
     if (parser.isSet(PasswordCommandOption()))
         settings.PasswordCommand = parser.value(PasswordCommandOption());
     return settings;
@@ -195,8 +195,8 @@ void Save(const SyncSettings& settings, const QUrl& calendar, const Password& pa
         throw ToolFailure{
             IoError, QStringLiteral("cannot write the sync settings file %1").arg(PathText(files.Settings))};
     const QString key = KeyringKey(settings.User, calendar);
-    if (old.State == SyncSettingsFile::Status::Read && KeepsPasswordInKeyring(old.Settings)) {
-        const QString oldKey = KeyringKey(old.Settings.User, QUrl(old.Settings.Url));
+    if (old.State == SyncSettingsFile::Status::Read && KeepsPasswordInKeyring(old.Value)) {
+        const QString oldKey = KeyringKey(old.Value.User, QUrl(old.Value.Url));
         if (oldKey != key || !KeepsPasswordInKeyring(settings))
             DeleteKeyringPassword(oldKey);
     }
@@ -223,9 +223,9 @@ int Forget(const SyncFiles& files, const DutyToolEnvironment& env) {
         if (error)
             throw ToolFailure{IoError, QStringLiteral("cannot remove %1").arg(PathText(file))};
     }
-    if (saved.State == SyncSettingsFile::Status::Read && KeepsPasswordInKeyring(saved.Settings)) {
+    if (saved.State == SyncSettingsFile::Status::Read && KeepsPasswordInKeyring(saved.Value)) {
         const KeyringAnswer deleted =
-            DeleteKeyringPassword(KeyringKey(saved.Settings.User, QUrl(saved.Settings.Url)));
+            DeleteKeyringPassword(KeyringKey(saved.Value.User, QUrl(saved.Value.Url)));
         if (deleted.State == KeyringAnswer::Status::Failed)
             throw ToolFailure{IoError,
                               QStringLiteral("the sync settings are removed, but the keyring cannot be "
@@ -286,7 +286,7 @@ int RunSync(const QStringList& arguments, const DutyToolEnvironment& env) {
                                          "afresh; events this sync put into the calendar before are then "
                                          "left there")
                               .arg(PathText(files.State), QString::fromStdString(stateFile.Problem))};
-    SyncState state = stateFile.Sync;
+    SyncState state = stateFile.Value;
     // From here on every failure is also the last sync's result, which the window shows.
     const auto record = [&](bool succeeded, const QString& message) {
         state.Last = SyncOutcome{QDateTime::currentSecsSinceEpoch(), succeeded, message};
