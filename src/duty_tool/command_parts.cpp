@@ -7,6 +7,7 @@
 #include "settings/alpha_color.h"
 #include "settings/atomic_file.h"
 #include "settings/settings_file.h"
+#include "sync_setup/sync_files.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -249,10 +250,14 @@ std::vector<OwnFile> OwnFiles(const DutyToolEnvironment& env) {
     FindSettingsFile(state, env.SettingsBase);
     const fs::path settings = Utf8Path(state.IniFileName);
     const fs::path days = DaysFileBeside(settings);
+    const SyncFiles sync = SyncFilesBeside(settings);
     return {
         {settings, "the settings file"},
         {days, "the days file"},
         {DaysLockFileOf(days), "the lock file of the days file"},
+        {sync.Settings, "the sync settings file"},
+        {sync.State, "the sync state file"},
+        {sync.Lock, "the lock file of the sync state"},
     };
 }
 

@@ -6,13 +6,13 @@
 #include "day_answer.h"
 #include "duty_calendar.h"
 #include "duty_csv.h"
+#include "ics_options.h"
 #include "mark_commands.h"
 #include "mark_parts.h"
 #include "schedule/duty_rotation.h"
 #include "settings_location/settings_folder.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
 #include <array>
@@ -47,48 +47,6 @@ QString OpenFileName(int group, TDateTime from, TDateTime to, const char* extens
 void RejectOutputWithOpen(const QCommandLineParser& parser) {
     if (parser.isSet(OpenOption()) && parser.isSet(OutputOption()))
         FailUsage(QStringLiteral("--open and --output exclude each other"));
-}
-
-// "HH:MM", 00:00 to 23:59, as minutes after midnight.
-int ShiftStartMinute(const QString& text) {
-    static const QRegularExpression time(QStringLiteral("^([01]?\\d|2[0-3]):([0-5]\\d)$"));
-    const QRegularExpressionMatch match = time.match(text.trimmed());
-    if (!match.hasMatch())
-        FailUsage(QStringLiteral("'%1' is not a time of day: use HH:MM, 00:00 to 23:59").arg(text));
-    return match.captured(1).toInt() * 60 + match.captured(2).toInt();
-}
-
-// --remind: "HH:MM" on the evening before, or a time before the start such as "90m", "2h", "1h30m"
-// or "1d", up to a week.
-DutyReminder ReminderOf(const QString& text) {
-    static const QRegularExpression time(QStringLiteral("^([01]?\\d|2[0-3]):([0-5]\\d)$"));
-    static const QRegularExpression duration(
-        QStringLiteral("^(?:(\\d{1,5})d)?(?:(\\d{1,5})h)?(?:(\\d{1,5})m)?$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QString trimmed = text.trimmed();
-    const QRegularExpressionMatch clock = time.match(trimmed);
-    if (clock.hasMatch())
-        return {DutyReminder::Kind::EveningBefore,
-                clock.captured(1).toInt() * 60 + clock.captured(2).toInt()};
-    const QRegularExpressionMatch before = duration.match(trimmed);
-    if (!trimmed.isEmpty() && before.hasMatch()) {
-        const int minutes =
-            before.captured(1).toInt() * 1440 + before.captured(2).toInt() * 60 + before.captured(3).toInt();
-        if (minutes <= 7 * 1440)
-            return {DutyReminder::Kind::Before, minutes};
-    }
-    FailUsage(QStringLiteral("'%1' is not a reminder: use HH:MM for the evening before, or a time before the "
-                             "start such as 90m, 2h or 1h30m, at most 7d")
-                  .arg(text));
-}
-
-int ShiftHours(const QString& text) {
-    bool ok = false;
-    const int hours = text.trimmed().toInt(&ok);
-    if (!ok || hours < 1 || hours > 24)
-        FailUsage(
-            QStringLiteral("'%1' is not a shift length: use a whole number of hours, 1 to 24").arg(text));
-    return hours;
 }
 
 int RunDay(const QStringList& arguments, const DutyToolEnvironment& env) {
@@ -155,61 +113,16 @@ int RunIcs(const QStringList& arguments, const DutyToolEnvironment& env) {
                   "reminder; calcurse marks a shift (--shift-start) with an alarm as important and warns\n"
                   "at its own notice time, but keeps no alarm on all-day events. Other programs'\n"
                   "documentation does not say: try one event before relying on it.");
-    const QCommandLineOption rdo(QStringLiteral("rdo"), QStringLiteral("Add the regular days off."));
-    const QCommandLineOption paydays(QStringLiteral("paydays"), QStringLiteral("Add the paydays."));
-    const QCommandLineOption shiftStart(
-        QStringLiteral("shift-start"),
-        QStringLiteral("Duty days become shifts starting at TIME (HH:MM, local time)."),
-        QStringLiteral("TIME"));
-    const QCommandLineOption shiftHours(
-        QStringLiteral("shift-hours"),
-        QStringLiteral("The length of a shift, 1 to 24 hours; needs --shift-start."),
-        QStringLiteral("HOURS"));
-    const QCommandLineOption runs(
-        QStringLiteral("runs"),
-        QStringLiteral("One event for each run of consecutive days instead of one for "
-                       "each day (some calendars then draw a run as one bar)."));
-    const QCommandLineOption remind(
-        QStringLiteral("remind"),
-        QStringLiteral("Add a reminder to every duty event and extra shift: HH:MM on the evening before, or "
-                       "a time before "
-                       "the start such as 90m, 2h or 1h30m (up to 7d): before the shift with --shift-start, "
-                       "else before the duty day begins at midnight."),
-        QStringLiteral("WHEN"));
-    const QCommandLineOption noMarks(
-        QStringLiteral("no-marks"),
-        QStringLiteral("Leave your own days out: the group's plain schedule, to share."));
-    parser.addOptions({AssignmentOption(), FromOption(), ToOption(), rdo, paydays, runs, shiftStart,
-                       shiftHours, remind, noMarks, OutputOption(), OpenOption()});
+    parser.addOptions(CalendarOptions());
+    parser.addOptions({OutputOption(), OpenOption()});
     if (!ParseSubcommand(parser, "ics", arguments, env))
         return 0;
     Operands(parser, 0);
     RejectOutputWithOpen(parser);
-    DutyCalendarRequest request;
-    const DayRange range = RangeOptions(parser, env, ScheduleCutoff + 1, PickerMaxDate);
-    RequireScheduledRange(range);
-    if (parser.isSet(shiftStart) != parser.isSet(shiftHours))
-        FailUsage(QStringLiteral("--shift-start and --shift-hours go together"));
-    if (parser.isSet(shiftStart))
-        request.Shift =
-            ShiftTimes{ShiftStartMinute(parser.value(shiftStart)), ShiftHours(parser.value(shiftHours))};
-    if (parser.isSet(runs) && request.Shift)
-        FailUsage(QStringLiteral("--runs and --shift-start exclude each other: a shift is one event a day"));
-    if (parser.isSet(remind))
-        request.Remind = ReminderOf(parser.value(remind));
-    const ToolSettings settings = ReadToolSettings(env, false);
-    request.Assignment = GroupFor(parser, settings.Loaded);
-    request.From = range.First;
-    request.To = range.Last;
-    request.RegularDaysOff = parser.isSet(rdo);
-    request.Paydays = parser.isSet(paydays);
-    request.Runs = parser.isSet(runs);
-    request.StampTime = env.StampTime;
-    if (!parser.isSet(noMarks))
-        request.Marks = ReadDayMarks(settings, range);
+    const DutyCalendarRequest request = CalendarRequestFrom(parser, env);
     const std::string calendar = DutyCalendar(request);
     if (parser.isSet(OpenOption()))
-        WriteAndOpen(calendar, OpenFileName(request.Assignment, range.First, range.Last, "ics"), env);
+        WriteAndOpen(calendar, OpenFileName(request.Assignment, request.From, request.To, "ics"), env);
     else
         WriteOutput(calendar, OutputFile(parser), env);
     return 0;
@@ -227,7 +140,7 @@ std::vector<DutySubcommand> CoreSubcommands() {
 namespace {
 
 // Every command of the tool, for the help; the drawing helper runs "year".
-constexpr std::array<std::pair<const char*, const char*>, 8> CommandSummaries{{
+constexpr std::array<std::pair<const char*, const char*>, 9> CommandSummaries{{
     {"day", "Tell whether a group is on duty on a day (default today)."},
     {"csv", "Write a CSV table of a group's duty, one row a day (default this year)."},
     {"ics", "Write a group's duty days as an iCalendar file (default 2022 to 2100)."},
@@ -236,6 +149,7 @@ constexpr std::array<std::pair<const char*, const char*>, 8> CommandSummaries{{
     {"marks", "List your marks, one line a mark."},
     {"tally", "Count duty days, marks and days worked for a year or a span, or per pay period."},
     {"trades", "Tell who owes whom a shift: one line for each colleague you traded with."},
+    {"sync", "Keep a CalDAV calendar holding what ics writes, on every device that shows it."},
 }};
 
 int RunTopLevel(const QStringList& arguments, const DutyToolEnvironment& env,
@@ -292,6 +206,8 @@ ApplicationKind ApplicationKindFor(const QStringList& arguments, bool desktopSes
     });
     if (command == rest.end())
         return ApplicationKind::Core;
+    if (*command == QLatin1String("sync"))
+        return ApplicationKind::Network;
     const bool open = desktopSession && rest.contains(QStringLiteral("--open"));
     if (*command == QLatin1String("year"))
         return open ? ApplicationKind::DesktopGui : ApplicationKind::OffscreenGui;
@@ -314,4 +230,11 @@ DutyToolEnvironment SystemEnvironment(const TodayClock& clock) {
     environment.DocumentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     environment.StampTime = CalendarStampTime();
     return environment;
+}
+
+void InstallQuietQtMessages() {
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::cerr << message.toLocal8Bit().constData() << '\n';
+    });
 }

@@ -44,10 +44,10 @@ int RunDutyTool(const QStringList& arguments, const DutyToolEnvironment& environ
                 const std::vector<DutySubcommand>& subcommands);
 
 // Which application object the arguments need: Qt Core alone, Qt Gui on the offscreen platform (the
-// year sheet is drawn without a display), or Qt Gui on the desktop (--open, to hand a file to the
-// desktop, when there is a desktop session). Only the subcommand and --open are looked at; the
-// command itself checks everything.
-enum class ApplicationKind { Core, OffscreenGui, DesktopGui };
+// year sheet is drawn without a display), Qt Gui on the desktop (--open, to hand a file to the
+// desktop, when there is a desktop session), or Qt Core with Qt Network and the keyring (sync). Only
+// the subcommand and --open are looked at; the command itself checks everything.
+enum class ApplicationKind { Core, OffscreenGui, DesktopGui, Network };
 ApplicationKind ApplicationKindFor(const QStringList& arguments, bool desktopSession);
 
 // SOURCE_DATE_EPOCH when it holds a whole number of seconds, else the current time.
@@ -56,3 +56,7 @@ std::int64_t CalendarStampTime();
 // The environment of a real run: `clock`, the user's settings folder, the system locale, the
 // documents folder, standard output and error, and the calendar's stamp time. Open is left unset.
 DutyToolEnvironment SystemEnvironment(const TodayClock& clock);
+
+// The command speaks for itself in one line per failure; Qt's own notes (such as a missing
+// XDG_RUNTIME_DIR under cron) would add lines a script does not expect. Only fatal ones pass.
+void InstallQuietQtMessages();

@@ -12,6 +12,10 @@
 // the status line and in the cell's accessible name, and changes marks through the day menu pmDay,
 // which a right click, the Menu key, Shift+F10 or a touch held on a day opens. It watches the file and
 // shows what another program changes in it.
+//
+// Calendar sync (main_form_sync.cpp): when it is set up, the window runs `varnok-duty sync` in the
+// background (TSyncRunner) after every change of a mark and once soon after start-up; a failed sync
+// says so once, on the status line. The day menu's last entry opens the dialog that sets it up.
 // Its colors follow the rule of window_colors.h: the window first makes the application's style and
 // palette the program's own (UseWindowLook), whatever the desktop's.
 
@@ -47,6 +51,8 @@ class QLineEdit;
 class QMenu;
 class QTimer;
 class TDaySign;
+class TSyncDialog;
+class TSyncRunner;
 
 class TMainForm : public QWidget, public TDayCellDescriber {
     Q_OBJECT
@@ -189,6 +195,12 @@ public:
     QAction* miExtraShift = nullptr;
     QAction* miNote = nullptr;
     QAction* miClear = nullptr;
+    QAction* miCalendarSync = nullptr;
+
+    // "Calendar sync", made when the day menu first opens it.
+    TSyncDialog* dlgCalendarSync = nullptr;
+    // The runs of `varnok-duty sync`; null until the first sync or the dialog needs it.
+    TSyncRunner* SyncRunner() const { return syncRunner_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -284,6 +296,13 @@ private:
     void DescribeCellMarks();
     // Repaints after a change of a mark; a change that was not written raises its error.
     void ApplyDayChange(const DaysStore::Outcome& outcome);
+
+    // Calendar sync (main_form_sync.cpp).
+    void miCalendarSyncClick();
+    void EnsureSyncRunner();
+    // A sync as saved, in the background, when sync is set up.
+    void SyncInBackground();
+    void SyncFinished(bool succeeded, const QString& message, bool background);
     void ComputeFontSizes();
     // Sets the size limits, which apply to the outer size, for the frame as now known; true when the
     // frame changed. A window manager tells the frame only after the window shows.
@@ -330,6 +349,12 @@ private:
     // The day the open menu is for, and the hours of the last extra shift marked.
     TDateTime menuDate_ = 0;
     std::optional<double> lastShiftHours_;
+
+    TSyncRunner* syncRunner_ = nullptr;
+    // What the status line says of a failed sync in the background, until the next refresh; and
+    // whether the syncs fail since, so that it is said once.
+    QString syncNote_;
+    bool syncFailing_ = false;
 };
 
 // The main window of the running program; null before it is created.

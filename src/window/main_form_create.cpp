@@ -9,8 +9,11 @@
 #include <QDateEdit>
 #include <QGraphicsOpacityEffect>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace {
+
+constexpr int StartupSyncDelayMs = 2000;
 
 // The first entry whose text equals `text`, ASCII letters compared without case; -1 when none does.
 int FindAssignment(const QComboBox* list, const std::string& text) {
@@ -69,4 +72,6 @@ void TMainForm::FormCreate() {
     FillGridDates(state_, state_.CurrentDate);
     OpenDaysFile();
     RefreshAll(state_.CurrentDate);
+    // Once at start-up, after the first frame: a sync is not what the window waits for.
+    QTimer::singleShot(StartupSyncDelayMs, this, &TMainForm::SyncInBackground);
 }

@@ -80,8 +80,10 @@ void TMainForm::ReloadDays() {
     const DayMarks before = days_->Marks();
     days_->Load(GridRange());
     WatchDaysFile();
-    if (created_ && days_->Marks() != before)
+    if (created_ && days_->Marks() != before) {
         PaintDayMarks();
+        SyncInBackground();
+    }
     TellDaysProblem();
 }
 
@@ -153,15 +155,17 @@ void TMainForm::PaintDayMarks() {
 }
 
 void TMainForm::PaintStatusMark() {
-    const QString mark = MarkWords(state_, state_.CurrentDate, false);
-    if (mark.isEmpty()) {
-        lblStatus->SetText(statusText_);
-        return;
-    }
-    // A line of its own, cut to the room between the buttons.
+    QStringList lines;
+    if (!statusText_.isEmpty())
+        lines << statusText_;
+    // The mark and a sync's failure take a line each, cut to the room between the buttons.
     const qreal room = deDate->geometry().left() - bToday->geometry().right() - 1;
-    const QString line = QFontMetricsF(lblStatus->EffectiveFont()).elidedText(mark, Qt::ElideRight, room);
-    lblStatus->SetText(statusText_.isEmpty() ? line : statusText_ + QLatin1Char('\r') + line);
+    const QFontMetricsF metrics(lblStatus->EffectiveFont());
+    for (const QString& line : {MarkWords(state_, state_.CurrentDate, false), syncNote_}) {
+        if (!line.isEmpty())
+            lines << metrics.elidedText(line, Qt::ElideRight, room);
+    }
+    lblStatus->SetText(lines.join(QLatin1Char('\r')));
 }
 
 void TMainForm::PaintDaySigns() {
@@ -279,6 +283,10 @@ void TMainForm::EnsureDayMenu() {
     miClear = pmDay->addAction(QStringLiteral("&Clear"));
     miClear->setObjectName(QStringLiteral("miClear"));
     Bind(miClear, &QAction::triggered, &TMainForm::miClearClick);
+    pmDay->addSeparator();
+    miCalendarSync = pmDay->addAction(QStringLiteral("Calendar s&ync…"));
+    miCalendarSync->setObjectName(QStringLiteral("miCalendarSync"));
+    Bind(miCalendarSync, &QAction::triggered, &TMainForm::miCalendarSyncClick);
 }
 
 void TMainForm::PrepareDayMenu() {
@@ -383,6 +391,7 @@ void TMainForm::ApplyDayChange(const DaysStore::Outcome& outcome) {
     QString message;
     switch (outcome.State) {
     case DaysStore::Outcome::Status::Written:
+        SyncInBackground();
         return;
     case DaysStore::Outcome::Status::Refused:
         message = Capitalized(outcome.Message) + QStringLiteral(". Nothing was changed");

@@ -185,6 +185,11 @@ void TMainForm::PaintFooter() {
 
     lblStatus->SetFontSize(state_.StatusFontSize);
     lblStatus->SetTextColor(ContrastColor(rectFooter->FillColor()));
+    // A sync's failure is told until the next refresh.
+    if (!syncNote_.isEmpty()) {
+        syncNote_.clear();
+        lblStatus->setToolTip(QString());
+    }
     if (DutyCodeOf(state_, state_.CurrentDate) == DutyNone) {
         statusText_.clear();
     } else {

@@ -461,6 +461,47 @@ INSTANTIATE_TEST_SUITE_P(
                  {"tally", "2027"},
                  "[Config]\nWorkAssign=TFD\n",
                  "the saved assignment is TFD, which has no duty rotation: choose a group with --assignment",
+                 2},
+        BadInput{"SyncNotSetUp",
+                 {"sync"},
+                 Group3,
+                 "calendar sync is not set up: varnok-duty sync URL [options] --save",
+                 2},
+        BadInput{"SyncOptionsWithoutUrl",
+                 {"sync", "--rdo"},
+                 Group3,
+                 "without a URL, sync runs as saved: name the URL to change what it syncs",
+                 2},
+        BadInput{"SyncNotAUrl",
+                 {"sync", "dav.example.org/cal"},
+                 Group3,
+                 "'dav.example.org/cal' is not the URL of a calendar: use https://HOST/PATH",
+                 2},
+        BadInput{"SyncUserInTheUrl",
+                 {"sync", "https://alice:pw@dav.example.org/cal/"},
+                 Group3,
+                 "give the user name with --user, not in the URL",
+                 2},
+        BadInput{
+            "SyncPasswordOverPlainHttp",
+            {"sync", "http://dav.example.org/cal/", "--user", "alice"},
+            Group3,
+            "http://dav.example.org/cal/ is plain http: the password would cross the network unencrypted. "
+            "Use https://, or --allow-http if you trust every network between here and dav.example.org",
+            2},
+        BadInput{
+            "SyncForgetWithMore", {"sync", "--forget", "--rdo"}, Group3, "--forget takes nothing else", 2},
+        BadInput{
+            "SyncBadCalendarOption",
+            {"sync", "https://dav.example.org/cal/", "--remind", "soon"},
+            Group3,
+            "'soon' is not a reminder: use HH:MM for the evening before, or a time before the start such as "
+            "90m, 2h or 1h30m, at most 7d",
+            2},
+        BadInput{"SyncDepartment",
+                 {"sync", "https://dav.example.org/cal/"},
+                 "[Config]\nWorkAssign=TFD\n",
+                 "the saved assignment is TFD, which has no duty rotation: choose a group with --assignment",
                  2}),
     [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.Name); });
 
@@ -741,9 +782,10 @@ TEST(DutyToolProcess, RunsWithoutADisplayAndNeverConnectsToOne) {
 }
 
 // Qt Gui and the graphics libraries behind it cost more start-up time than the whole answer; only
-// the year sheet and --open may load them. Linux: the loader's trace names every library it loads.
+// the year sheet and --open may load them. Qt Network and the keyring are for sync alone. Linux: the
+// loader's trace names every library it loads.
 #ifndef _WIN32
-TEST(DutyToolProcess, DayCsvAndIcsLoadNoGraphicsLibrary) {
+TEST(DutyToolProcess, DayCsvAndIcsLoadQtCoreOnly) {
     const ToolHome home;
     QProcessEnvironment environment = home.Environment();
     environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("libs"));
@@ -752,25 +794,34 @@ TEST(DutyToolProcess, DayCsvAndIcsLoadNoGraphicsLibrary) {
         const ToolRun run = home.Run(arguments, environment);
         EXPECT_EQ(run.ExitCode, 0) << arguments.join(' ').toStdString();
         EXPECT_TRUE(run.Err.contains("libQt6Core.so")) << "the loader's trace is missing";
-        EXPECT_FALSE(run.Err.contains("libQt6Gui.so")) << arguments.join(' ').toStdString();
+        for (const char* library : {"libQt6Gui.so", "libQt6Network.so", "libqt6keychain.so", "libQt6DBus.so"})
+            EXPECT_FALSE(run.Err.contains(library)) << arguments.join(' ').toStdString() << ": " << library;
     }
     const ToolRun year = home.Run({"year", "2027", "-a", "3", "-o", "sheet.pdf"}, environment);
     EXPECT_EQ(year.ExitCode, 0);
     EXPECT_TRUE(year.Err.contains("libQt6Gui.so")) << "the year sheet is drawn by the helper, with Qt Gui";
+    EXPECT_FALSE(year.Err.contains("libQt6Network.so"));
+    const ToolRun sync = home.Run({"sync", "--help"}, environment);
+    EXPECT_EQ(sync.ExitCode, 0);
+    EXPECT_TRUE(sync.Err.contains("libQt6Network.so")) << "sync runs in its helper, with Qt Network";
+    EXPECT_FALSE(sync.Err.contains("libQt6Gui.so"));
 }
 #else
 // Windows: varnok-duty.exe beside Qt Core and the compiler's runtime alone answers; a program that
-// needed Qt Gui would not start there. The year sheet's helper does need it.
-TEST(DutyToolProcess, DayCsvAndIcsLoadNoGraphicsLibrary) {
+// needed more would not start there. The helpers of the year sheet and of sync need Qt Gui and Qt
+// Network.
+TEST(DutyToolProcess, DayCsvAndIcsLoadQtCoreOnly) {
     const ToolHome home;
     const QString beside = QFileInfo(QStringLiteral(VARNOK_DUTY_EXECUTABLE)).absolutePath();
     const QString alone = home.Path() + QStringLiteral("/alone");
     ASSERT_TRUE(QDir().mkpath(alone));
-    for (const char* file : {"varnok-duty.exe", "varnok-duty-gui.exe", "Qt6Core.dll", "libstdc++-6.dll",
-                             "libgcc_s_seh-1.dll", "libwinpthread-1.dll"})
-        ASSERT_TRUE(QFile::copy(beside + QLatin1Char('/') + QLatin1String(file),
-                                alone + QLatin1Char('/') + QLatin1String(file)))
-            << file;
+    const auto copy = [&](const char* file) {
+        return QFile::copy(beside + QLatin1Char('/') + QLatin1String(file),
+                           alone + QLatin1Char('/') + QLatin1String(file));
+    };
+    for (const char* file : {"varnok-duty.exe", "varnok-duty-gui.exe", "varnok-duty-sync.exe", "Qt6Core.dll",
+                             "libstdc++-6.dll", "libgcc_s_seh-1.dll", "libwinpthread-1.dll"})
+        ASSERT_TRUE(copy(file)) << file;
     const QString program = alone + QStringLiteral("/varnok-duty.exe");
     for (const QStringList& arguments : {QStringList{"day", "-a", "3"}, QStringList{"csv", "-a", "3"},
                                          QStringList{"ics", "-a", "3", "--rdo", "--paydays"}}) {
@@ -780,6 +831,10 @@ TEST(DutyToolProcess, DayCsvAndIcsLoadNoGraphicsLibrary) {
     const ToolRun year = home.RunExecutable(program, {"year", "2027", "-a", "3", "-o", "sheet.pdf"});
     EXPECT_NE(year.ExitCode, 0) << "the year sheet is drawn by the helper, with Qt Gui";
     EXPECT_FALSE(QFile::exists(home.Path() + QStringLiteral("/sheet.pdf")));
+    EXPECT_NE(home.RunExecutable(program, {"sync", "--help"}).ExitCode, 0)
+        << "sync runs in its helper, with Qt Network";
+    ASSERT_TRUE(copy("Qt6Network.dll"));
+    EXPECT_EQ(home.RunExecutable(program, {"sync", "--help"}).ExitCode, 0) << "and without Qt Gui";
 }
 #endif
 
@@ -792,7 +847,7 @@ TEST(DutyToolProcess, HelpAndVersion) {
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_TRUE(run.Out.startsWith("Usage: varnok-duty [options] COMMAND [options]\n"))
         << run.Out.toStdString();
-    for (const char* command : {"day", "csv", "ics", "year", "mark", "marks", "tally"})
+    for (const char* command : {"day", "csv", "ics", "year", "mark", "marks", "tally", "sync"})
         EXPECT_TRUE(run.Out.contains(QByteArray("\n  ") + command + " ")) << command;
     run = home.Run({"day", "--help"});
     EXPECT_EQ(run.ExitCode, 0);
@@ -872,7 +927,8 @@ TEST(DutyToolProcess, ManualPageNamesEveryOptionAndNoOther) {
     for (const QStringList& arguments :
          {QStringList{"--help"}, QStringList{"day", "--help"}, QStringList{"csv", "--help"},
           QStringList{"ics", "--help"}, QStringList{"year", "--help"}, QStringList{"mark", "--help"},
-          QStringList{"marks", "--help"}, QStringList{"tally", "--help"}, QStringList{"trades", "--help"}}) {
+          QStringList{"marks", "--help"}, QStringList{"tally", "--help"}, QStringList{"trades", "--help"},
+          QStringList{"sync", "--help"}}) {
         const ToolRun run = home.Run(arguments);
         ASSERT_EQ(run.ExitCode, 0);
         for (const QRegularExpressionMatch& match : helpOption.globalMatch(QString::fromUtf8(run.Out)))

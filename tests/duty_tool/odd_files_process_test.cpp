@@ -176,8 +176,8 @@ TEST(OddValues, WhatMarkWritesMarksReads) {
     EXPECT_FALSE(home.DaysBytes().contains("e-")) << home.DaysBytes().toStdString();
 }
 
-// -o onto the settings file, the days file or its lock, by its own path or through a link (also to a
-// days file not made yet), is refused as a usage error and leaves the file as it was.
+// -o onto the settings file, the days file or its lock, or the sync files, by its own path or through
+// a link (also to a days file not made yet), is refused as a usage error and leaves the file as it was.
 TEST(OddValues, OutputNeverReplacesTheProgramsOwnFiles) {
     const ToolHome home;
     home.WriteSettings(Group3);
@@ -187,9 +187,19 @@ TEST(OddValues, OutputNeverReplacesTheProgramsOwnFiles) {
     const struct {
         QString File;
         const char* Role;
-    } own[] = {{SettingsFile(home), "the settings file"},
-               {home.DaysFile(), "the days file"},
-               {lock, "the lock file of the days file"}};
+    } own[] = {
+        {SettingsFile(home), "the settings file"},
+        {home.DaysFile(), "the days file"},
+        {lock, "the lock file of the days file"},
+        {folder + QStringLiteral("/vnTolmere-sync.json"), "the sync settings file"},
+        {folder + QStringLiteral("/vnTolmere-sync-state.json"), "the sync state file"},
+        {folder + QStringLiteral("/.vnTolmere-sync-state.json.lock"), "the lock file of the sync state"}};
+    // The sync files as a sync leaves them; their contents are no matter here.
+    for (const char* name :
+         {"/vnTolmere-sync.json", "/vnTolmere-sync-state.json", "/.vnTolmere-sync-state.json.lock"}) {
+        QFile file(folder + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("{}") == 2);
+    }
     for (const auto& [file, role] : own) {
         const QByteArray before = [&] {
             QFile in(file);

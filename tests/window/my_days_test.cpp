@@ -42,6 +42,9 @@ constexpr int RdoCell = 22;     // Monday 18 September
 constexpr int LeadingCell = 0;  // Sunday 27 August
 constexpr int SeptemberFirst = 5;
 
+// The day menu's last entry, on every day.
+const QString SyncEntry = QStringLiteral("Calendar sync…");
+
 std::string ReadBytes(const fs::path& file) {
     std::ifstream stream(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(stream), {});
@@ -198,7 +201,7 @@ TEST_F(MyDaysTest, RightClickLeaveShowsTheSignTheStatusAndTheFile) {
     ASSERT_TRUE(MenuOpen());
     EXPECT_EQ(MenuEntries(),
               (QStringList{QStringLiteral("Leave"), QStringLiteral("Sick"), QStringLiteral("Traded away…"),
-                           QStringLiteral("Held over…"), QStringLiteral("Note…")}));
+                           QStringLiteral("Held over…"), QStringLiteral("Note…"), SyncEntry}));
     Choose(form->miLeave);
 
     EXPECT_EQ(MarksInFile(), (DayMarks{{DayOfCell(OnDutyCell), {MarkKind::Leave, "", std::nullopt}}}));
@@ -249,10 +252,10 @@ TEST_F(MyDaysTest, TheMenuOffersTheKindsThatFitTheDay) {
         int cell;
         QStringList entries;
     } rows[] = {
-        {Today, {leave, sick, traded, held, note, clear}},
-        {OnDutyCell, {leave, sick, traded, held, note}},
-        {OffDutyCell, {extra, note}},
-        {RdoCell, {extra, note, clear}},
+        {Today, {leave, sick, traded, held, note, clear, SyncEntry}},
+        {OnDutyCell, {leave, sick, traded, held, note, SyncEntry}},
+        {OffDutyCell, {extra, note, SyncEntry}},
+        {RdoCell, {extra, note, clear, SyncEntry}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.cell);
@@ -272,13 +275,13 @@ TEST_F(MyDaysTest, TheMenuOffersTheKindsThatFitTheDay) {
     // Under TFD only notes.
     Reopen("[Config]\nWorkAssign=TFD\n");
     QTest::keyClick(form->windowHandle(), Qt::Key_Menu);
-    EXPECT_EQ(MenuEntries(), (QStringList{note, clear})) << "today keeps its Sick mark";
+    EXPECT_EQ(MenuEntries(), (QStringList{note, clear, SyncEntry})) << "today keeps its Sick mark";
     CloseMenu();
     // A day without a schedule has an empty status line: the mark is all it shows.
     EXPECT_EQ(form->lblStatus->Text(), QStringLiteral("Sick (not counted): flu"));
     LeftClick(OnDutyCell);
     QTest::keyClick(form->windowHandle(), Qt::Key_Menu);
-    EXPECT_EQ(MenuEntries(), QStringList{note});
+    EXPECT_EQ(MenuEntries(), (QStringList{note, SyncEntry}));
     CloseMenu();
 }
 
@@ -336,7 +339,8 @@ TEST_F(MyDaysTest, ATouchHeldOnADayOpensTheMenu) {
     QTest::touchEvent(form->windowHandle(), screen).release(0, held);
     QCoreApplication::processEvents();
     EXPECT_TRUE(MenuOpen()) << "lifting the finger chooses nothing";
-    EXPECT_EQ(MenuEntries(), (QStringList{QStringLiteral("Extra shift…"), QStringLiteral("Note…")}));
+    EXPECT_EQ(MenuEntries(),
+              (QStringList{QStringLiteral("Extra shift…"), QStringLiteral("Note…"), SyncEntry}));
     CloseMenu();
 
     // A mouse button held as long is a click, as it always was.
@@ -600,7 +604,8 @@ TEST_F(MyDaysTest, AFileThatCannotBeReadTurnsMarkingOff) {
     QTest::keyClick(form->windowHandle(), Qt::Key_Menu);
     ASSERT_TRUE(MenuOpen());
     EXPECT_EQ(MenuEntries(),
-              QStringList{QStringLiteral("Marking is off: the days file cannot be read (%1)").arg(problem)});
+              (QStringList{QStringLiteral("Marking is off: the days file cannot be read (%1)").arg(problem),
+                           SyncEntry}));
     EXPECT_FALSE(form->miMarkingOff->isEnabled());
     CloseMenu();
     QTest::keyClick(form->windowHandle(), Qt::Key_PageDown);
@@ -695,10 +700,10 @@ TEST_F(MyDaysTest, AMarkThatCannotBeReadCanBeClearedOnItsDay) {
         << errorBoxes.front().toStdString();
 
     RightClick(OffDutyCell);
-    EXPECT_EQ(MenuEntries().size(), 1) << "marking is off on other days";
+    EXPECT_EQ(MenuEntries().size(), 2) << "marking is off on other days, calendar sync stays";
     CloseMenu();
     RightClick(OnDutyCell);
-    EXPECT_EQ(MenuEntries().mid(1), QStringList{QStringLiteral("Clear")});
+    EXPECT_EQ(MenuEntries().mid(1), (QStringList{QStringLiteral("Clear"), SyncEntry}));
     Choose(form->miClear);
     EXPECT_EQ(errorBoxes.size(), 1);
     EXPECT_EQ(MarksInFile(), (DayMarks{{DayOfCell(RdoCell), {MarkKind::NoteOnly, "kept", std::nullopt}}}));
@@ -716,7 +721,8 @@ TEST_F(MyDaysTest, DaysOutsideTheMarkableSpanTakeNoMarks) {
     ASSERT_EQ(form->State().CurrentDate, DateSerial(2021, 12, 30));
     QTest::keyClick(form->windowHandle(), Qt::Key_Menu);
     ASSERT_TRUE(MenuOpen());
-    EXPECT_EQ(MenuEntries(), QStringList{QStringLiteral("Marks go on days from 12/31/2021 to 12/31/2100")});
+    EXPECT_EQ(MenuEntries(),
+              (QStringList{QStringLiteral("Marks go on days from 12/31/2021 to 12/31/2100"), SyncEntry}));
     CloseMenu();
 }
 

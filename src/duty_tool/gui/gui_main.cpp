@@ -32,18 +32,11 @@ void DrawWithoutDisplay() {
 #endif
 }
 
-// The command speaks for itself in one line per failure; Qt's own notes (such as a missing
-// XDG_RUNTIME_DIR under cron) would add lines a script does not expect. Only fatal ones pass.
-void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::cerr << message.toLocal8Bit().constData() << '\n';
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
     UseBinaryStandardStreams();
-    qInstallMessageHandler(QuietQtMessages);
+    InstallQuietQtMessages();
     QStringList arguments;
     for (int index = 0; index < argc; ++index)
         arguments << QString::fromLocal8Bit(argv[index]);
