@@ -21,6 +21,8 @@ std::string LastFileErrorText() {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return "no space left on the disk";
+    case ERROR_FILE_NOT_FOUND:
+        return "no such file or directory";
     case ERROR_PATH_NOT_FOUND:
         return "a folder on its path does not exist";
     case ERROR_DIRECTORY:

@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSize>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
@@ -23,7 +24,7 @@ struct BadInput {
     friend void PrintTo(const BadInput& row, std::ostream* out) { *out << row.Name; }
     QStringList Arguments;
     const char* Settings; // settings file contents; nullptr for none
-    const char* Message;  // {config} stands for the configuration folder
+    const char* Message;  // {days} stands for the days file
     int ExitCode;
     const char* Days = nullptr; // days file contents; nullptr for none
 };
@@ -39,7 +40,7 @@ TEST_P(BadInputTest, OneLineAndTheExitCode) {
     const ToolRun run = home.Run(GetParam().Arguments);
     EXPECT_EQ(run.ExitCode, GetParam().ExitCode);
     const QString message =
-        QString::fromUtf8(GetParam().Message).replace(QStringLiteral("{config}"), home.ConfigHome());
+        QString::fromUtf8(GetParam().Message).replace(QStringLiteral("{days}"), home.DaysFile());
     EXPECT_EQ(run.Err.toStdString(), "varnok-duty: " + message.toStdString() + "\n");
     EXPECT_TRUE(run.Out.isEmpty()) << run.Out.toStdString();
     // Bad input never writes a days file, nor changes one.
@@ -186,9 +187,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "--open and --output exclude each other",
                  2},
         BadInput{"UnwritableIcs",
-                 {"ics", "-a", "3", "-o", "/proc/varnok.ics"},
+                 {"ics", "-a", "3", "-o", "no-such-folder/varnok.ics"},
                  nullptr,
-                 "cannot write /proc/varnok.ics: no such file or directory",
+                 "cannot write no-such-folder/varnok.ics: its folder does not exist",
                  1},
         BadInput{"YearBeforeTheSchedule",
                  {"year", "2021", "-a", "3"},
@@ -380,35 +381,35 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"MarkCorruptDaysFile",
                  {"mark", "2027-01-15", "leave"},
                  Group3,
-                 "the days file {config}/Orvane/Varnok/vnTolmere-days.ics cannot be read: it ends inside "
+                 "the days file {days} cannot be read: it ends inside "
                  "BEGIN:VEVENT of line 3",
                  1,
                  CutOffDays},
         BadInput{"DayCorruptDaysFile",
                  {"day", "2027-01-15"},
                  Group3,
-                 "the days file {config}/Orvane/Varnok/vnTolmere-days.ics cannot be read: it is not an "
+                 "the days file {days} cannot be read: it is not an "
                  "iCalendar file: it does not begin with BEGIN:VCALENDAR",
                  1,
                  "[Config]\nWorkAssign=Group 3\n"},
         BadInput{"MarksCorruptDaysFile",
                  {"marks"},
                  Group3,
-                 "the days file {config}/Orvane/Varnok/vnTolmere-days.ics cannot be read: it ends inside "
+                 "the days file {days} cannot be read: it ends inside "
                  "BEGIN:VEVENT of line 3",
                  1,
                  CutOffDays},
         BadInput{"IcsCorruptDaysFile",
                  {"ics", "--rdo"},
                  Group3,
-                 "the days file {config}/Orvane/Varnok/vnTolmere-days.ics cannot be read: it ends inside "
+                 "the days file {days} cannot be read: it ends inside "
                  "BEGIN:VEVENT of line 3",
                  1,
                  CutOffDays},
         BadInput{"TallyCorruptDaysFile",
                  {"tally", "2027"},
                  Group3,
-                 "the days file {config}/Orvane/Varnok/vnTolmere-days.ics cannot be read: it ends inside "
+                 "the days file {days} cannot be read: it ends inside "
                  "BEGIN:VEVENT of line 3",
                  1,
                  CutOffDays},
@@ -452,7 +453,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"TradesCorruptDaysFile",
                  {"trades"},
                  nullptr,
-                 "the days file {config}/Orvane/Varnok/vnTolmere-days.ics cannot be read: it ends inside "
+                 "the days file {days} cannot be read: it ends inside "
                  "BEGIN:VEVENT of line 3",
                  1,
                  CutOffDays},
@@ -670,24 +671,23 @@ TEST(DutyToolProcess, ABadColorStopsTheYearSheetBeforeAnyFileIsWritten) {
     home.WriteSettings("[Config]\nWorkAssign=Group 3\n[Colors]\nRDO=Golden Rod\n");
     const ToolRun run = home.Run({"year", "2027", "-o", "sheet.pdf"});
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Err.toStdString(),
-              "varnok-duty: settings file " + home.ConfigHome().toStdString() +
-                  "/Orvane/Varnok/vnTolmere.ini: 'Golden Rod' is not a valid integer value\n");
+    EXPECT_EQ(run.Err.toStdString(), "varnok-duty: settings file " + home.SettingsFile().toStdString() +
+                                         ": 'Golden Rod' is not a valid integer value\n");
     EXPECT_FALSE(QFile::exists(home.Path() + QStringLiteral("/sheet.pdf")));
     // The other commands use no color and still work.
     EXPECT_EQ(home.Run({"day", "2027-01-15"}).ExitCode, 0);
 }
 
-QString PdfPageSize(const QString& file) {
-    QProcess pdfinfo;
-    pdfinfo.start(QStringLiteral("pdfinfo"), {file});
-    if (!pdfinfo.waitForFinished(30000) || pdfinfo.exitCode() != 0)
-        return QStringLiteral("pdfinfo failed");
-    for (const QByteArray& line : pdfinfo.readAllStandardOutput().split('\n')) {
-        if (line.startsWith("Page size:"))
-            return QString::fromUtf8(line.mid(10).trimmed());
-    }
-    return {};
+// The page's size in whole points, from the PDF's MediaBox.
+QSize PdfPageSize(const QString& file) {
+    QFile pdf(file);
+    if (!pdf.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression mediaBox(QStringLiteral(R"(/MediaBox \[0 0 ([\d.]+) ([\d.]+)\])"));
+    const QRegularExpressionMatch match = mediaBox.match(QString::fromLatin1(pdf.readAll()));
+    if (!match.hasMatch())
+        return {};
+    return QSize(qRound(match.captured(1).toDouble()), qRound(match.captured(2).toDouble()));
 }
 
 TEST(DutyToolProcess, YearPageSizeFollowsTheLocaleUnlessNamed) {
@@ -698,16 +698,16 @@ TEST(DutyToolProcess, YearPageSizeFollowsTheLocaleUnlessNamed) {
     struct {
         QStringList Extra;
         QProcessEnvironment Environment;
-        const char* PageSize;
-    } const rows[] = {{{}, home.Environment(), "612 x 792 pts (letter)"},
-                      {{}, british, "595 x 842 pts (A4)"},
-                      {{"--page-size", "a3"}, home.Environment(), "842 x 1191 pts (A3)"},
-                      {{"--page-size", "Legal"}, british, "612 x 1008 pts"}};
+        QSize PageSize;
+    } const rows[] = {{{}, home.Environment(), QSize(612, 792)}, // Letter
+                      {{}, british, QSize(595, 842)},            // A4
+                      {{"--page-size", "a3"}, home.Environment(), QSize(842, 1191)},
+                      {{"--page-size", "Legal"}, british, QSize(612, 1008)}};
     for (const auto& row : rows) {
         const ToolRun run =
             home.Run(QStringList{"year", "2027", "-a", "3", "-o", sheet} + row.Extra, row.Environment);
         EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
-        EXPECT_EQ(PdfPageSize(sheet).toStdString(), row.PageSize) << row.Extra.join(' ').toStdString();
+        EXPECT_EQ(PdfPageSize(sheet), row.PageSize) << row.Extra.join(' ').toStdString();
     }
 }
 

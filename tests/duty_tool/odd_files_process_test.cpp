@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -16,11 +17,16 @@ namespace {
 constexpr const char* Group3 = "[Config]\nWorkAssign=Group 3\n";
 
 fs::path PathOf(const QString& file) {
-    return fs::path(file.toStdString());
+    return fs::path(file.toStdU16String());
 }
 
-QString SettingsFile(const ToolHome& home) {
-    return home.ConfigHome() + QStringLiteral("/Orvane/Varnok/vnTolmere.ini");
+// A symbolic link, as the writer follows it; false where the system will not make one (Windows without
+// the right to).
+bool MakeLink(const QString& target, const QString& link) {
+    std::error_code error;
+    fs::remove(PathOf(link), error);
+    fs::create_symlink(PathOf(target), PathOf(link), error);
+    return !error;
 }
 
 // The days file's readers: a listing, a day's answer and a change.
@@ -61,9 +67,9 @@ class OddSettingsFileTest : public testing::TestWithParam<OddFile> {};
 TEST_P(OddSettingsFileTest, EveryReaderSaysOnceThatTheDefaultsAreUsed) {
     const ToolHome home;
     QDir().mkpath(home.ConfigHome() + QStringLiteral("/Orvane/Varnok"));
-    if (!GetParam().Make(PathOf(SettingsFile(home))))
+    if (!GetParam().Make(PathOf(home.SettingsFile())))
         GTEST_SKIP() << "this system cannot make " << GetParam().Name;
-    const std::string warning = "varnok-duty: the settings file " + SettingsFile(home).toStdString() +
+    const std::string warning = "varnok-duty: the settings file " + home.SettingsFile().toStdString() +
                                 " cannot be read: " + GetParam().Problem + "; the defaults are used\n";
     const struct {
         QStringList Arguments;
@@ -176,59 +182,74 @@ TEST(OddValues, WhatMarkWritesMarksReads) {
     EXPECT_FALSE(home.DaysBytes().contains("e-")) << home.DaysBytes().toStdString();
 }
 
-// -o onto the settings file, the days file or its lock, or the sync files, by its own path or through
-// a link (also to a days file not made yet), is refused as a usage error and leaves the file as it was.
+struct OwnFile {
+    QString File;
+    const char* Role;
+};
+
+// The program's own files in `home`, each made as a mark and a sync leave it.
+std::vector<OwnFile> MakeOwnFiles(const ToolHome& home) {
+    home.WriteSettings(Group3);
+    EXPECT_EQ(home.Run({"mark", "2027-01-15", "leave"}).ExitCode, 0);
+    const QString folder = home.ConfigHome() + QStringLiteral("/Orvane/Varnok/");
+    // The sync files' contents are no matter here.
+    for (const char* name :
+         {"vnTolmere-sync.json", "vnTolmere-sync-state.json", ".vnTolmere-sync-state.json.lock"}) {
+        QFile file(folder + QLatin1String(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write("{}") == 2);
+    }
+    return {{home.SettingsFile(), "the settings file"},
+            {home.DaysFile(), "the days file"},
+            {folder + QStringLiteral(".vnTolmere-days.ics.lock"), "the lock file of the days file"},
+            {folder + QStringLiteral("vnTolmere-sync.json"), "the sync settings file"},
+            {folder + QStringLiteral("vnTolmere-sync-state.json"), "the sync state file"},
+            {folder + QStringLiteral(".vnTolmere-sync-state.json.lock"), "the lock file of the sync state"}};
+}
+
+QByteArray Contents(const QString& file) {
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+// Each run is refused as a usage error naming the file and its role, and leaves the file as it was.
+void ExpectRefused(const ToolHome& home, const OwnFile& own, const QList<QStringList>& runs) {
+    const QByteArray before = Contents(own.File);
+    for (const QStringList& arguments : runs) {
+        const ToolRun run = home.Run(arguments);
+        EXPECT_EQ(run.ExitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_EQ(run.Err.toStdString(), "varnok-duty: " + arguments.last().toStdString() + " is " +
+                                             own.Role + " (" +
+                                             QDir::toNativeSeparators(own.File).toStdString() +
+                                             "): write the output to another file\n");
+        EXPECT_EQ(Contents(own.File), before) << arguments.join(' ').toStdString();
+    }
+}
+
+// -o onto the settings file, the days file or its lock, or the sync files, is refused as a usage
+// error and leaves the file as it was.
 TEST(OddValues, OutputNeverReplacesTheProgramsOwnFiles) {
     const ToolHome home;
-    home.WriteSettings(Group3);
-    ASSERT_EQ(home.Run({"mark", "2027-01-15", "leave"}).ExitCode, 0);
-    const QString folder = home.ConfigHome() + QStringLiteral("/Orvane/Varnok");
-    const QString lock = folder + QStringLiteral("/.vnTolmere-days.ics.lock");
-    const struct {
-        QString File;
-        const char* Role;
-    } own[] = {
-        {SettingsFile(home), "the settings file"},
-        {home.DaysFile(), "the days file"},
-        {lock, "the lock file of the days file"},
-        {folder + QStringLiteral("/vnTolmere-sync.json"), "the sync settings file"},
-        {folder + QStringLiteral("/vnTolmere-sync-state.json"), "the sync state file"},
-        {folder + QStringLiteral("/.vnTolmere-sync-state.json.lock"), "the lock file of the sync state"}};
-    // The sync files as a sync leaves them; their contents are no matter here.
-    for (const char* name :
-         {"/vnTolmere-sync.json", "/vnTolmere-sync-state.json", "/.vnTolmere-sync-state.json.lock"}) {
-        QFile file(folder + QLatin1String(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("{}") == 2);
-    }
-    for (const auto& [file, role] : own) {
-        const QByteArray before = [&] {
-            QFile in(file);
-            return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-        }();
-        const QString link = home.Path() + QStringLiteral("/link.pdf");
-        QFile::remove(link);
-        ASSERT_TRUE(QFile::link(file, link));
-        for (const QStringList& arguments :
-             {QStringList{"ics", "-a", "3", "-o", file}, QStringList{"csv", "-a", "3", "--output", file},
-              QStringList{"ics", "-a", "3", "-o", link},
-              QStringList{"year", "2027", "-a", "3", "-o", link}}) {
-            const ToolRun run = home.Run(arguments);
-            const QString target = arguments.last();
-            EXPECT_EQ(run.ExitCode, 2) << arguments.join(' ').toStdString();
-            EXPECT_EQ(run.Err.toStdString(), "varnok-duty: " + target.toStdString() + " is " + role + " (" +
-                                                 file.toStdString() +
-                                                 "): write the output to another file\n");
-            QFile after(file);
-            ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-            EXPECT_EQ(after.readAll(), before) << arguments.join(' ').toStdString();
+    for (const OwnFile& own : MakeOwnFiles(home))
+        ExpectRefused(home, own,
+                      {{"ics", "-a", "3", "-o", own.File}, {"csv", "-a", "3", "--output", own.File}});
+}
+
+// The same through a symbolic link, also to a days file not made yet.
+TEST(OddValues, OutputThroughALinkNeverReplacesTheProgramsOwnFiles) {
+    {
+        const ToolHome home;
+        for (const OwnFile& own : MakeOwnFiles(home)) {
+            const QString link = home.Path() + QStringLiteral("/link.pdf");
+            if (!MakeLink(own.File, link))
+                GTEST_SKIP() << "this system makes no symbolic links here";
+            ExpectRefused(home, own,
+                          {{"ics", "-a", "3", "-o", link}, {"year", "2027", "-a", "3", "-o", link}});
         }
     }
-
-    // A link to the days file of a member who has marked nothing yet.
     const ToolHome fresh;
     fresh.WriteSettings(Group3);
     const QString link = fresh.Path() + QStringLiteral("/days-link.ics");
-    ASSERT_TRUE(QFile::link(fresh.DaysFile(), link));
+    ASSERT_TRUE(MakeLink(fresh.DaysFile(), link));
     const ToolRun run = fresh.Run({"ics", "-a", "3", "-o", link});
     EXPECT_EQ(run.ExitCode, 2) << run.Err.toStdString();
     EXPECT_FALSE(QFile::exists(fresh.DaysFile()));

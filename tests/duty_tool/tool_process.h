@@ -53,7 +53,7 @@ public:
     }
 #ifdef _WIN32
     QString ConfigHome() const {
-        return QDir::fromNativeSeparators(QString::fromStdU16String(DefaultSettingsBase().u16string()));
+        return QString::fromStdU16String(DefaultSettingsBase().u16string());
     }
 #else
     QString ConfigHome() const {
@@ -65,7 +65,7 @@ public:
     void WriteSettings(const QByteArray& ini) const {
         const QString folder = ConfigHome() + QStringLiteral("/Orvane/Varnok");
         QDir().mkpath(folder);
-        QFile file(folder + QStringLiteral("/vnTolmere.ini"));
+        QFile file(SettingsFile());
         if (!file.open(QIODevice::WriteOnly) || file.write(ini) != ini.size())
             throw std::runtime_error("cannot write the settings fixture");
     }
@@ -77,8 +77,12 @@ public:
         if (!file.open(QIODevice::WriteOnly) || file.write(ics) != ics.size())
             throw std::runtime_error("cannot write the days fixture");
     }
+    // The two files as the program names them in its messages, with the platform's separators.
     QString DaysFile() const {
-        return ConfigHome() + QStringLiteral("/Orvane/Varnok/vnTolmere-days.ics");
+        return QDir::toNativeSeparators(ConfigHome() + QStringLiteral("/Orvane/Varnok/vnTolmere-days.ics"));
+    }
+    QString SettingsFile() const {
+        return QDir::toNativeSeparators(ConfigHome() + QStringLiteral("/Orvane/Varnok/vnTolmere.ini"));
     }
     QByteArray DaysBytes() const {
         QFile file(DaysFile());

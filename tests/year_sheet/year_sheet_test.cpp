@@ -17,6 +17,9 @@
 
 namespace {
 
+// poppler's tools are Linux programs, which a Windows build cannot start: there
+// scripts/check-windows-install reads back a year sheet that the Windows program wrote.
+#ifndef _WIN32
 struct Word {
     QRectF box;
     QString text;
@@ -199,6 +202,8 @@ TEST(YearSheetPdf, LegendNamesTheKindsOfTheYearsMarks) {
     EXPECT_EQ(WordsIn(pdf.Words(), geometry.LegendRect()),
               (QStringList{"Wrk", "Off", "RDO", "L", "Leave", "N", "Note", "not", "counted"}));
 }
+
+#endif
 
 TEST(YearSheetPng, IsAPictureOfThePageAtASizeForSharing) {
     for (const auto& [id, printedWidthMm] :

@@ -3,12 +3,14 @@
 // Network or the keyring.
 
 #include "duty_tool/duty_command.h"
+#include "duty_tool/standard_streams.h"
 #include "sync_command.h"
 
 #include <QCoreApplication>
 #include <iostream>
 
 int main(int argc, char* argv[]) {
+    UseBinaryStandardStreams();
     InstallQuietQtMessages();
     QCoreApplication app(argc, argv);
     const SystemTodayClock clock;
