@@ -16,7 +16,8 @@ class MarkCommandsTest : public testing::Test {
 protected:
     MarkCommandsTest() {
         environment_.Clock = &clock_;
-        environment_.SettingsBase = std::filesystem::path(folder_.path().toStdString());
+        // As the platform names it, so that the messages name the days file with one kind of separator.
+        environment_.SettingsBase = std::filesystem::path(folder_.path().toStdU16String()).make_preferred();
         environment_.Locale = QLocale(QLocale::English, QLocale::UnitedStates);
         environment_.Out = &out_;
         environment_.Err = &err_;
@@ -24,7 +25,9 @@ protected:
         QDir(folder_.path()).mkpath(QStringLiteral("Orvane/Varnok"));
     }
 
-    QString DaysFile() const { return folder_.filePath(QStringLiteral("Orvane/Varnok/vnTolmere-days.ics")); }
+    QString DaysFile() const {
+        return QDir::toNativeSeparators(folder_.filePath(QStringLiteral("Orvane/Varnok/vnTolmere-days.ics")));
+    }
 
     void SaveAssignment(const char* assignment) const {
         QFile file(folder_.filePath(QStringLiteral("Orvane/Varnok/vnTolmere.ini")));

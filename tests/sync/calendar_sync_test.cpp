@@ -7,7 +7,6 @@
 #include "fake_dav_server.h"
 #include "sync/calendar_sync.h"
 
-#include <QProcess>
 #include <QSslKey>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -351,20 +350,21 @@ TEST_F(CalendarSyncTest, AServerThatStopsAnsweringHalfway) {
     EXPECT_EQ(Known().size(), 6u);
 }
 
+// A self-signed certificate for 127.0.0.1 (valid until 2126), made once with
+// openssl req -x509 -newkey rsa:2048 -nodes -days 36500 -subj /CN=127.0.0.1.
 TEST_F(CalendarSyncTest, ACertificateThatDoesNotVerifyNamesTheHostAndWhy) {
-    const QTemporaryDir folder;
-    QProcess openssl;
-    openssl.setWorkingDirectory(folder.path());
-    openssl.start(QStringLiteral("openssl"),
-                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "key.pem", "-out", "cert.pem",
-                   "-days", "2", "-subj", "/CN=127.0.0.1"});
-    ASSERT_TRUE(openssl.waitForFinished(60000) && openssl.exitCode() == 0)
-        << "openssl (Debian package openssl)";
+#ifdef _WIN32
+    GTEST_SKIP() << "the test's own TLS server needs the server side of Schannel, which Wine's lacks; "
+                    "scripts/check-windows-install syncs with a Radicale whose certificate does not verify";
+#endif
+    const QString data = QStringLiteral(SYNC_TEST_DATA_DIR);
     QSslConfiguration tls;
-    tls.setLocalCertificateChain(QSslCertificate::fromPath(folder.filePath(QStringLiteral("cert.pem"))));
-    QFile key(folder.filePath(QStringLiteral("key.pem")));
+    tls.setLocalCertificateChain(QSslCertificate::fromPath(data + QStringLiteral("/self-signed-cert.pem")));
+    QFile key(data + QStringLiteral("/self-signed-key.pem"));
     ASSERT_TRUE(key.open(QIODevice::ReadOnly));
     tls.setPrivateKey(QSslKey(key.readAll(), QSsl::Rsa));
+    ASSERT_FALSE(tls.localCertificateChain().isEmpty());
+    ASSERT_FALSE(tls.privateKey().isNull());
     FakeDavServer secure(tls);
     EXPECT_EQ(
         Failure(Events({"a@v"}), secure.Url()),
