@@ -695,14 +695,18 @@ TEST(DutyToolProcess, YearPageSizeFollowsTheLocaleUnlessNamed) {
     const QString sheet = home.Path() + QStringLiteral("/sheet.pdf");
     QProcessEnvironment british = home.Environment();
     british.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_GB.UTF-8"));
-    struct {
+    struct Row {
         QStringList Extra;
         QProcessEnvironment Environment;
         QSize PageSize;
-    } const rows[] = {{{}, home.Environment(), QSize(612, 792)}, // Letter
-                      {{}, british, QSize(595, 842)},            // A4
-                      {{"--page-size", "a3"}, home.Environment(), QSize(842, 1191)},
-                      {{"--page-size", "Legal"}, british, QSize(612, 1008)}};
+    };
+    std::vector<Row> rows = {{{"--page-size", "a3"}, home.Environment(), QSize(842, 1191)},
+                             {{"--page-size", "Legal"}, british, QSize(612, 1008)}};
+#ifndef _WIN32
+    // Windows takes the locale from the user's settings, not from a program's environment.
+    rows.push_back({{}, home.Environment(), QSize(612, 792)}); // Letter
+    rows.push_back({{}, british, QSize(595, 842)});            // A4
+#endif
     for (const auto& row : rows) {
         const ToolRun run =
             home.Run(QStringList{"year", "2027", "-a", "3", "-o", sheet} + row.Extra, row.Environment);
