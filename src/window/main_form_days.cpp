@@ -22,7 +22,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 namespace {
 
@@ -71,6 +73,12 @@ void TMainForm::OpenDaysFile() {
 }
 
 void TMainForm::WatchDaysFile() {
+    // Only a file is watched in place. Windows watches a folder through a handle on it, and a folder
+    // standing where the file should be could then not be removed while the window runs; the watch of
+    // the folder around it sees it go.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(days_->File(), error))
+        return;
     const QString file = QString::fromStdU16String(days_->File().u16string());
     if (!daysWatcher_->files().contains(file))
         daysWatcher_->addPath(file);

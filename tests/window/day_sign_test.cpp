@@ -2,6 +2,7 @@
 // cell without it: outside its square nothing changes; inside, a disc or a ring of ink around the
 // letter, and each letter draws a sign of its own.
 
+#include "calendar/mark_sign.h"
 #include "window/controls/day_sign.h"
 #include "window/controls/rectangle.h"
 
@@ -83,8 +84,9 @@ TEST_P(DaySignTest, DrawsADiscOrARingOfInkInItsSquareAndNothingElse) {
         }
     }
     const int middleY = qRound(square.center().y());
-    // Left of the letter, inside the circle: ink in a disc, the fill inside a ring.
-    const QPoint inside(qRound(square.left() + 0.25 * square.width()), middleY);
+    // The first pixel wholly inside the circle's line, well clear of the letter (whose place depends
+    // on the font's hinting): ink in a disc, the fill inside a ring.
+    const QPoint inside(static_cast<int>(std::ceil(square.left() + MarkRingShare * square.width())), middleY);
     EXPECT_TRUE(Near(image.pixel(inside), row.ring ? row.fill : row.ink)) << std::hex << image.pixel(inside);
     // On the circle's edge, a line of ink either way (its pixels part covered where the line is thin).
     double inkiest = 0;

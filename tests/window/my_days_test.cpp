@@ -634,12 +634,18 @@ TEST_F(MyDaysTest, AFailedWriteKeepsTheMarkForTheNextChange) {
 
     RightClick(OnDutyCell);
     Choose(form->miLeave);
+    // Windows refuses to open a folder as a file without saying why.
+#ifdef _WIN32
+    const QString why = QStringLiteral("permission denied");
+#else
+    const QString why = QStringLiteral("it is a folder");
+#endif
     EXPECT_EQ(errorBoxes,
-              QStringList{QStringLiteral("Cannot write %1: the lock file %2 cannot be opened: it is "
-                                         "a folder. The change shows on the calendar and is "
-                                         "written with the next one.")
+              QStringList{QStringLiteral("Cannot write %1: the lock file %2 cannot be opened: %3. "
+                                         "The change shows on the calendar and is written "
+                                         "with the next one.")
                               .arg(QString::fromStdU16String(DaysFile().u16string()),
-                                   QString::fromStdU16String(lock.u16string()))});
+                                   QString::fromStdU16String(lock.u16string()), why)});
     EXPECT_EQ(ReadBytes(DaysFile()), before);
     EXPECT_TRUE(SignShown(OnDutyCell));
     EXPECT_EQ(form->lblStatus->Text(), QStringLiteral("9/23/2023\rGroup 3\rLeave"));

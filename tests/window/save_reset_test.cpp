@@ -2,6 +2,7 @@
 // bytes; a failed write shows the error box once and the program goes on.
 
 #include "app/application.h"
+#include "file_helpers.h"
 #include "list_clicks.h"
 #include "schedule/duty_rotation.h"
 #include "window/main_form.h"
@@ -43,18 +44,18 @@ protected:
 TEST_F(SaveResetTest, FirstSaveWritesEveryKeyInItsOrder) {
     ASSERT_FALSE(std::filesystem::exists(SettingsFile()));
     Click(form->bSave);
-    EXPECT_EQ(SettingsText(), "[Config]\n"
-                              "Agency=Tolmere Fire Department\n"
-                              "WorkAssign=TFD\n"
-                              "ShowPaydays=0\n"
-                              "Width=360\n"
-                              "Height=567\n"
-                              "[Colors]\n"
-                              "Off-Duty=Darkgray\n"
-                              "On-Duty=Blue\n"
-                              "RDO=Goldenrod\n"
-                              "LdTr=Silver\n"
-                              "BkGr=White\n");
+    EXPECT_EQ(SettingsText(), WithNewFileLineEnds("[Config]\n"
+                                                  "Agency=Tolmere Fire Department\n"
+                                                  "WorkAssign=TFD\n"
+                                                  "ShowPaydays=0\n"
+                                                  "Width=360\n"
+                                                  "Height=567\n"
+                                                  "[Colors]\n"
+                                                  "Off-Duty=Darkgray\n"
+                                                  "On-Duty=Blue\n"
+                                                  "RDO=Goldenrod\n"
+                                                  "LdTr=Silver\n"
+                                                  "BkGr=White\n"));
     EXPECT_EQ(form->tabCtrl->CurrentIndex(), 0);
     EXPECT_TRUE(errorBoxes.isEmpty());
 }
@@ -75,17 +76,17 @@ TEST_F(SaveResetTest, SaveWritesWhatThePageHoldsAndTitlesTheTrimmedAgency) {
 
     Click(form->bSave);
     const std::string size = "Width=" + OuterWidth() + "\nHeight=" + OuterHeight() + "\n";
-    EXPECT_EQ(SettingsText(), "[Config]\n"
-                              "Agency=Harbor Fire\n"
-                              "WorkAssign=Group 5\n"
-                              "ShowPaydays=1\n" +
-                                  size +
-                                  "[Colors]\n"
-                                  "Off-Duty=Crimson\n"
-                                  "On-Duty=Blue\n"
-                                  "RDO=Goldenrod\n"
-                                  "LdTr=Silver\n"
-                                  "BkGr=Lightyellow\n");
+    EXPECT_EQ(SettingsText(), WithNewFileLineEnds("[Config]\n"
+                                                  "Agency=Harbor Fire\n"
+                                                  "WorkAssign=Group 5\n"
+                                                  "ShowPaydays=1\n" +
+                                                  size +
+                                                  "[Colors]\n"
+                                                  "Off-Duty=Crimson\n"
+                                                  "On-Duty=Blue\n"
+                                                  "RDO=Goldenrod\n"
+                                                  "LdTr=Silver\n"
+                                                  "BkGr=Lightyellow\n"));
     // Back on the calendar, whose title takes the saved name; the edit still shows what was typed.
     EXPECT_EQ(form->tabCtrl->CurrentIndex(), 0);
     EXPECT_EQ(form->lblToolbar0->Text(), QStringLiteral("Harbor Fire - Group 5"));
@@ -122,31 +123,38 @@ TEST_F(SaveResetTest, EmptyAgencyEditKeepsTheNameAndBlanksSaveAnEmptyOne) {
 TEST_F(SaveResetTest, ResetWritesTheSizeAloneAndALaterSaveAppends) {
     form->resize(form->width() + 40, form->height() - 60);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->frameGeometry().height() < 567; }));
+    const QSize resized = form->frameGeometry().size();
     Click(form->sbReset);
-    EXPECT_EQ(SettingsText(), "[Config]\nWidth=360\nHeight=567\n");
+    // Where the Windows view disables Reset, the click writes nothing and keeps the size.
+    if (!ResetTakesClicks) {
+        EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+        EXPECT_EQ(form->frameGeometry().size(), resized);
+        return;
+    }
+    EXPECT_EQ(SettingsText(), WithNewFileLineEnds("[Config]\nWidth=360\nHeight=567\n"));
     EXPECT_EQ(form->frameGeometry().size(), QSize(360, 567));
     EXPECT_EQ(form->tabCtrl->CurrentIndex(), 1) << "Reset stays on the settings page";
 
     Click(form->bSave);
-    EXPECT_EQ(SettingsText(), "[Config]\n"
-                              "Width=360\n"
-                              "Height=567\n"
-                              "Agency=Tolmere Fire Department\n"
-                              "WorkAssign=TFD\n"
-                              "ShowPaydays=0\n"
-                              "[Colors]\n"
-                              "Off-Duty=Darkgray\n"
-                              "On-Duty=Blue\n"
-                              "RDO=Goldenrod\n"
-                              "LdTr=Silver\n"
-                              "BkGr=White\n");
+    EXPECT_EQ(SettingsText(), WithNewFileLineEnds("[Config]\n"
+                                                  "Width=360\n"
+                                                  "Height=567\n"
+                                                  "Agency=Tolmere Fire Department\n"
+                                                  "WorkAssign=TFD\n"
+                                                  "ShowPaydays=0\n"
+                                                  "[Colors]\n"
+                                                  "Off-Duty=Darkgray\n"
+                                                  "On-Duty=Blue\n"
+                                                  "RDO=Goldenrod\n"
+                                                  "LdTr=Silver\n"
+                                                  "BkGr=White\n"));
 }
 
 TEST_F(SaveResetTest, FailedSaveShowsOneBoxStopsThereAndTheProgramGoesOn) {
     // A folder standing where the file should be makes every write fail.
     std::filesystem::create_directories(SettingsFile());
     const QString expected =
-        QStringLiteral("Unable to write to %1.").arg(QString::fromStdString(SettingsFile().string()));
+        QStringLiteral("Unable to write to %1.").arg(QString::fromStdU16String(SettingsFile().u16string()));
     form->edAgency->setText(QStringLiteral(" Harbor Fire "));
     QTest::keyClick(form->windowHandle(), Qt::Key_PageDown);
     Click(form->bSave);
@@ -156,21 +164,23 @@ TEST_F(SaveResetTest, FailedSaveShowsOneBoxStopsThereAndTheProgramGoesOn) {
     EXPECT_EQ(form->State().AgencyName, "Harbor Fire");
     EXPECT_EQ(form->lblToolbar0->Text(), QStringLiteral("Tolmere Fire Department"));
 
-    // The window keeps working: the failed Reset leaves the size, and Save succeeds once it can.
+    // The window keeps working: the failed Reset (a click that does nothing where Reset is disabled)
+    // leaves the size, and Save succeeds once it can.
     const QSize outer = form->frameGeometry().size();
     form->resize(form->width() + 20, form->height());
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->frameGeometry().size() != outer; }));
     const QSize resized = form->frameGeometry().size();
     Click(form->sbReset);
-    EXPECT_EQ(errorBoxes, (QStringList{expected, expected}));
+    const QStringList afterReset = ResetTakesClicks ? QStringList{expected, expected} : QStringList{expected};
+    EXPECT_EQ(errorBoxes, afterReset);
     EXPECT_EQ(form->frameGeometry().size(), resized);
 
     std::filesystem::remove(SettingsFile());
     Click(form->bSave);
-    EXPECT_EQ(errorBoxes.size(), 2);
+    EXPECT_EQ(errorBoxes, afterReset);
     EXPECT_EQ(form->tabCtrl->CurrentIndex(), 0);
     EXPECT_EQ(form->lblToolbar0->Text(), QStringLiteral("Harbor Fire"));
-    EXPECT_NE(SettingsText().find("Agency=Harbor Fire\n"), std::string::npos);
+    EXPECT_NE(SettingsText().find(WithNewFileLineEnds("Agency=Harbor Fire\n")), std::string::npos);
     EXPECT_EQ(form->State().CurrentDate, DateSerial(2023, 10, 22));
     QTest::keyClick(form->windowHandle(), Qt::Key_Right);
     EXPECT_EQ(form->State().CurrentDate, DateSerial(2023, 10, 23));

@@ -202,9 +202,11 @@ QPalette HighContrastScheme() {
     return contrast;
 }
 
+#ifndef _WIN32
 QPalette AdwaitaDarkStyle() {
     return StandardPaletteOf("Adwaita-Dark");
 }
+#endif
 
 void PrintTo(const Desktop& desktop, std::ostream* out) {
     *out << desktop.name;
@@ -318,11 +320,17 @@ TEST_P(WindowColorsTest, EveryTextAndGlyphStaysReadable) {
         EXPECT_GE(popup.contrast, Readable) << popup.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, WindowColorsTest,
-                         testing::Values(Desktop{"Light", LightDefault, nullptr},
-                                         Desktop{"DarkTheme", DarkTheme, nullptr},
-                                         Desktop{"HighContrast", HighContrastScheme, nullptr},
-                                         Desktop{"AdwaitaDarkStyle", AdwaitaDarkStyle, "Adwaita-Dark"}),
+const Desktop Desktops[] = {
+    {"Light", LightDefault, nullptr},
+    {"DarkTheme", DarkTheme, nullptr},
+    {"HighContrast", HighContrastScheme, nullptr},
+#ifndef _WIN32
+    // A style plugin of Linux desktops (adwaita-qt); Windows has none.
+    {"AdwaitaDarkStyle", AdwaitaDarkStyle, "Adwaita-Dark"},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Desktops, WindowColorsTest, testing::ValuesIn(Desktops),
                          [](const testing::TestParamInfo<Desktop>& info) {
                              return std::string(info.param.name);
                          });

@@ -5,6 +5,7 @@
 #include "schedule/date_serial.h"
 #include "window/main_form.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -17,6 +18,13 @@
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
+
+// The Windows view disables the size reset: there it takes no clicks.
+#ifdef Q_OS_WIN
+inline constexpr bool ResetTakesClicks = false;
+#else
+inline constexpr bool ResetTakesClicks = true;
+#endif
 
 class WindowTest : public testing::Test {
 protected:
@@ -37,7 +45,10 @@ protected:
         OpenWindow();
     }
 
-    std::filesystem::path ConfigBase() const { return std::filesystem::path(config.path().toStdString()); }
+    // With the platform's separators, as the program's own base comes (messages name paths under it).
+    std::filesystem::path ConfigBase() const {
+        return std::filesystem::path(QDir::toNativeSeparators(config.path()).toStdU16String());
+    }
     std::filesystem::path SettingsFile() const {
         return ConfigBase() / "Orvane" / "Varnok" / "vnTolmere.ini";
     }
