@@ -1,7 +1,7 @@
 #include "helper_handoff.h"
 
-#include <cerrno>
-#include <cstring>
+#include "settings/file_error_text.h"
+
 #include <iostream>
 #include <string>
 
@@ -51,19 +51,6 @@ std::wstring ArgumentsAsTyped() {
     }
     return line;
 }
-
-std::string LastErrorText() {
-    wchar_t* text = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, GetLastError(), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring wide = text ? text : L"unknown error";
-    LocalFree(text);
-    while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L'.'))
-        wide.pop_back();
-    const std::u8string utf8 = std::filesystem::path(wide).u8string();
-    return std::string(utf8.begin(), utf8.end());
-}
 #endif
 
 } // namespace
@@ -92,7 +79,7 @@ int HandOverTo(const std::filesystem::path& helper, [[maybe_unused]] char* argv[
                         &startup, &process)) {
         const std::u8string path = helper.u8string();
         std::cerr << "varnok-duty: cannot start " << std::string(path.begin(), path.end()) << ": "
-                  << LastErrorText() << '\n';
+                  << LastFileErrorText() << '\n';
         return 1;
     }
     CloseHandle(process.hThread);
@@ -104,7 +91,7 @@ int HandOverTo(const std::filesystem::path& helper, [[maybe_unused]] char* argv[
 #else
     const std::string path = helper.string();
     ::execv(path.c_str(), argv);
-    std::cerr << "varnok-duty: cannot start " << path << ": " << std::strerror(errno) << '\n';
+    std::cerr << "varnok-duty: cannot start " << path << ": " << LastFileErrorText() << '\n';
     return 1;
 #endif
 }
